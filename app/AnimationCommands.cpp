@@ -17,6 +17,7 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
+#include "files/entry/EntryWriter.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/FileUtil.h"
@@ -137,7 +138,7 @@ bool CloseFractalTree()
 
 }  // namespace
 
-int SaveAnimationData(Animation* animation)
+int SaveAnimationData(FractalFolder* animation)
 {
     if (!animation)
         return 0;
@@ -149,9 +150,8 @@ int SaveAnimationData(Animation* animation)
         return 0;
     char path[MAX_PATH];
     int written = 0;
-    if (requester.GetPath(path, 0, sizeof path) != NULL) {
+    if (requester.GetPath(path, 0, sizeof path) != NULL && !RefusesToWriteOverPartlyReadFile(animation, path))
         written = SaveAnimationDataFile(animation, path) ? 1 : 0;
-    }
     requester.FreeResult();
     return written;
 }

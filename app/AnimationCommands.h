@@ -5,11 +5,13 @@
 // Fractal Tree window.
 #pragma once
 
-class Animation;
+class FractalFolder;
 
 // Asks for a file name (the animation's name proposed) and writes the
-// animation-data file. 0 when cancelled, 1 when written.
-int SaveAnimationData(Animation* animation);
+// animation-data file. 0 when cancelled or not written: the file the
+// animation was read from with errors is never written over (said in the
+// error box, as for a parameter folder), 1 when written.
+int SaveAnimationData(FractalFolder* animation);
 // Asks for an animation-data file and reads it into a new animation
 // folder on a worker beside the progress dialog; the folder becomes the
 // current animation. 0 when cancelled.

@@ -51,9 +51,10 @@ public:
 
     NodeList& fractals;          // the fractals of the folder: the Animation's key list
     char path[1024];
-    // The file the folder was read from when its reading left part of the
-    // text unread (the message window named it): a save of the folder
-    // never writes over it, which would lose that part. Empty otherwise.
+    // The file the folder was read from (a parameter file, or an
+    // animation's file) when its reading left part of the text unread (the
+    // message window named it): a save of the folder never writes over
+    // it, which would lose that part. Empty otherwise.
     std::string partlyReadFile;
     // The parameter file the folder was read from (empty for a folder made
     // otherwise): an entry that reads with errors only once it is opened

@@ -1,8 +1,11 @@
 // Writing and reading animation-data files. Reading first lays the file's
-// tokens out again (comments dropped, pieces of a continued item joined),
-// then walks it block by block: the first block that is the settings
-// block sets the animation, every block after it is a key. Braces inside quoted
-// texts (a comment holding "}") neither open nor close a block.
+// lines out again (comments dropped, pieces of a continued item joined),
+// then finds the settings block, the first block that is one, and walks
+// the keys after it as the parameter-file reader walks its entries: braces
+// inside quoted texts (a comment holding "}") neither open nor close a
+// block, and a quote left open ends with its line. What the reading could
+// not take (a key refused, text outside the keys, NUL bytes) is said and
+// makes the file one that a save never writes over.
 #include "files/AnimationData.h"
 
 #include <stdio.h>
@@ -15,11 +18,13 @@
 #include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "foundation/EntryTokens.h"
 #include "files/entry/EntryWriter.h"
 #include "files/entry/ParameterFile.h"
 #include "files/entry/TextWriter.h"
+#include "files/ParameterLoad.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "foundation/Progress.h"
@@ -62,12 +67,15 @@ const char* Field(const Animation* a, const Item& item)
     return reinterpret_cast<const char*>(a) + item.offset;
 }
 
-// Step 3 of reading: tokens of every line, comments dropped, a token that
-// ends in '\' joined to the next without a blank.
+// Step 3 of reading: every line from its first token to its last,
+// comments dropped, a token that ends in '\' joined to the next line's
+// first without a blank. What stands between the tokens is kept: a byte
+// from 0x80 up is a blank to the entry reader, but part of a word such as
+// the animation's name.
 std::string LayOutTokens(const std::string& file)
 {
     std::string out;
-    std::vector<char> token(TOKEN_CAPACITY + 1);
+    std::string token;
     size_t start = 0;
     while (start < file.size()) {
         size_t end = file.find('\n', start);
@@ -77,27 +85,22 @@ std::string LayOutTokens(const std::string& file)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         start = end + 1;
-        char* whole = nullptr;
+        int first = -1, last = -1;
         bool continued = false;
-        for (int pos = 0; (pos = NextWholeToken(line.c_str(), &whole, pos)) >= 0;) {
-            std::string t = whole ? whole : "";
-            free(whole);
-            whole = nullptr;
-            if (!t.empty() && t[0] == ';')
+        for (int pos = 0; (pos = NextWholeToken(line.c_str(), token, pos)) >= 0;) {
+            if (token[0] == ';')
                 break;
-            continued = !t.empty() && t.back() == '\\';
-            if (continued) {
-                t.pop_back();
-                out += t;
-            } else {
-                out += t;
-                out += ' ';
-            }
+            if (first < 0)
+                first = pos - (int)token.size();
+            last = pos;
+            continued = token.back() == '\\';
         }
+        if (first >= 0)
+            out.append(line, first, last - first - (continued ? 1 : 0));
         // An item cut at the line's end goes on with the next line's first
         // token: no line break between the pieces.
         if (!continued)
-            out += '\n';
+            out += " \n";
     }
     return out;
 }
@@ -144,8 +147,30 @@ int AfterSettingsHead(const char* text)
     return pos < 0 || strcmp(token, "{") != 0 ? -1 : pos;
 }
 
+// The next item of a settings block at or after pos, as NextWholeToken
+// takes it, but for the name: written unquoted, it is one word up to the
+// next blank, as it always was read. A quote in it (a"b) took the rest of
+// its line, the items after it and, searched for the block's end, every
+// key; a byte from 0x80 up, a blank to the tokenizer, cut "cafe" with an
+// accent to "caf".
+int NextSettingsItem(const char* text, std::string& item, int pos)
+{
+    pos = NextWholeToken(text, item, pos);
+    const size_t key = sizeof "AnimName=" - 1;
+    if (pos < 0 || _strnicmp(item.c_str(), "AnimName=", key) != 0)
+        return pos;
+    const char* word = text + pos - item.size();
+    if (word[key] == '"')
+        return pos;
+    size_t length = key;
+    while ((unsigned char)word[length] > ' ')
+        length++;
+    item.assign(word, length);
+    return (int)(word + length - text);
+}
+
 // The '}' that ends the settings block at the start of text: its first
-// token that is a '}' alone, as the settings reader ends at it. A name
+// item that is a '}' alone, as the settings reader ends at it. A name
 // such as AnimName=a}b holds a brace of its own; ended there, the block
 // lost the rest of the name and every item after it without a word. Null
 // when text begins no settings block, or the next block opens first (a
@@ -155,38 +180,57 @@ const char* SettingsBlockEnd(const char* text)
     int pos = AfterSettingsHead(text);
     if (pos < 0)
         return nullptr;
-    std::string token;
-    while ((pos = NextWholeToken(text, token, pos)) >= 0) {
-        if (token == "}")
+    std::string item;
+    while ((pos = NextSettingsItem(text, item, pos)) >= 0) {
+        if (item == "}")
             return text + pos - 1;
-        if (FindUnquoted(token.c_str(), '{'))
+        if (FindUnquoted(item.c_str(), '{'))
             return nullptr;
     }
     return nullptr;
 }
 
-// Calls visit(block, position of its '}') for every block of the laid-out
-// text as the reader walks it, while visit returns true. A block runs from
-// the end of the one before to its own '}': only the block is copied (a
-// copy of all the rest for every key made reading a long animation
-// quadratic in its length).
-template <class Visit>
-void ForEachBlock(const std::string& text, Visit&& visit)
+// Where the settings block of the laid-out text stands: the first block
+// that is one, from the end of the block before it to its '}' as the
+// settings reader ends at it. The blocks before it are no keys: counted,
+// the first named.
+struct SettingsPlace {
+    bool found = false;
+    size_t begin = 0, close = 0;
+    int blocksBefore = 0;
+    std::string firstBefore;
+};
+
+SettingsPlace FindSettingsBlock(const std::string& text)
 {
-    size_t position = 0;
-    for (;;) {
-        const char* start = text.c_str() + position;
-        const char* open = FindUnquoted(start, '{');
-        const char* close = open ? FindUnquoted(open, '}') : nullptr;
-        if (const char* end = close ? SettingsBlockEnd(start) : nullptr)
-            close = end;
-        if (!close)
-            return;
-        size_t closeAt = close - text.c_str();
-        if (!visit(text.substr(position, closeAt + 1 - position), closeAt))
-            return;
-        position = closeAt + 1;
+    SettingsPlace place;
+    const char* all = text.c_str();
+    EntryRange range;
+    for (int from = 0; NextEntryRange(all, from, &range); from = range.close + 1) {
+        if (AfterSettingsHead(all + from) >= 0) {
+            const char* end = SettingsBlockEnd(all + from);
+            place.found = true;
+            place.begin = (size_t)from;
+            place.close = end ? (size_t)(end - all) : (size_t)range.close;
+            return place;
+        }
+        if (place.blocksBefore++ == 0)
+            place.firstBefore = EntryNameBeforeBrace(all + from, range.open - from, nullptr);
     }
+    return place;
+}
+
+// The keys after the settings block, walked as the parameter-file reader
+// walks its entries; visit(key text, position of its '}' in text) returns
+// false to stop. The walk's ranges are those of the text from keysFrom on.
+template <class Visit>
+EntryWalk WalkKeys(const std::string& text, size_t keysFrom, Visit&& visit)
+{
+    const char* keys = text.c_str() + keysFrom;
+    return WalkEntries(keys, [&](const EntryRange& range) {
+        return visit(std::string(keys + range.begin, (size_t)(range.close + 1 - range.begin)),
+                     keysFrom + (size_t)range.close);
+    });
 }
 
 // The fractals the keys of the laid-out text would make, counted up to one
@@ -194,12 +238,10 @@ void ForEachBlock(const std::string& text, Visit&& visit)
 int FractalsOfFile(const std::string& text)
 {
     int count = 0;
-    bool specified = false;
-    ForEachBlock(text, [&](const std::string& block, size_t) {
-        if (!specified) {
-            specified = AfterSettingsHead(block.c_str()) >= 0;
-            return true;
-        }
+    SettingsPlace settings = FindSettingsBlock(text);
+    if (!settings.found)
+        return 0;
+    WalkKeys(text, settings.close + 1, [&](const std::string& block, size_t) {
         std::vector<char> copy(block.begin(), block.end());
         copy.push_back(0);
         count += FractalsOfEntry(copy.data());
@@ -276,21 +318,21 @@ bool SaveAnimationDataFile(Animation* animation, const char* path)
 
 int ReadAnimDataSpecification(Animation* animation, const char* text)
 {
-    char token[TOKEN_CAPACITY + 1];
     int pos = AfterSettingsHead(text);
     if (pos < 0)
         return 0;
     animation->Reset();
-    while ((pos = NextToken(text, token, pos)) >= 0) {
-        if (strcmp(token, "}") == 0)
+    std::string token;
+    while ((pos = NextSettingsItem(text, token, pos)) >= 0) {
+        if (token == "}")
             break;
-        char* equals = strchr(token, '=');
-        if (!equals)
+        size_t equals = token.find('=');
+        if (equals == std::string::npos)
             continue;
-        *equals = 0;
-        const char* value = equals + 1;
+        const std::string key = token.substr(0, equals);
+        const char* value = token.c_str() + equals + 1;
         for (const Item& item : kItems) {
-            if (_stricmp(token, item.key) != 0)
+            if (_stricmp(key.c_str(), item.key) != 0)
                 continue;
             char* field = Field(animation, item);
             if (item.kind == ITEM_NUMBER) {
@@ -317,6 +359,66 @@ int ReadAnimDataSpecification(Animation* animation, const char* text)
     return 1;
 }
 
+namespace {
+
+// The keys of the laid-out text after the settings block read into the
+// folder; the number read. *readWithErrors is set when a key was refused,
+// read otherwise than it stands, or the walk left text unread (said in the
+// message window, by the key's name, which holds its place).
+int ReadKeys(const std::string& text, size_t keysFrom, const std::string& path, FractalFolder* folder,
+             bool* readWithErrors)
+{
+    int read = 0;
+    EntryWalk walk = WalkKeys(text, keysFrom, [&](const std::string& block, size_t closeAt) {
+        if (WorkerCancelState != 0)
+            return false;
+        g_Progress.step((double)closeAt / text.size());
+        Fractal* key = new Fractal();
+        key->folder = folder;
+        folder->fractals.Append(key);
+        std::vector<char> copy(block.begin(), block.end());
+        copy.push_back(0);
+        char folderName[ListNode::NODE_NAME_SIZE] = "";
+        bool keyWithErrors = false;
+        if (!ReadParameterEntry(key, copy.data(), folderName, false, -1, 0, &keyWithErrors)) {
+            folder->fractals.Remove(key);
+            key->folder = nullptr;
+            delete key;
+            *readWithErrors = true;
+        } else {
+            if (folderName[0])
+                key->kind = NODE_KIND_LAYER;
+            *readWithErrors = *readWithErrors || keyWithErrors;
+            read++;
+        }
+        return true;
+    });
+    std::string problem = EntryWalkProblem(walk, text.c_str() + keysFrom, path.c_str());
+    if (!problem.empty() && WorkerCancelState == 0) {
+        AddFileError(problem.c_str());
+        *readWithErrors = true;
+    }
+    return read;
+}
+
+// The keys' names without their "$N$" (the number kept them apart in the
+// file).
+void DropKeyNumbers(FractalFolder* folder)
+{
+    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
+        if (n->kind == NODE_KIND_LAYER || n->name[0] != '$')
+            continue;
+        const char* second = strchr(n->name + 1, '$');
+        if (second) {
+            char rest[ListNode::NODE_NAME_SIZE];
+            lstrcpynA(rest, second + 1, sizeof rest);
+            n->SetName(rest);
+        }
+    }
+}
+
+}  // namespace
+
 int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder)
 {
     std::string path;
@@ -328,47 +430,32 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
     if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
         return 0;
     g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
+    bool readWithErrors = ReadNulBytesAsBlanks(file, path) > 0;
     std::string text = LayOutTokens(file);
-    if (FractalsOfFile(text) > MAX_ANIMATION_FRACTALS) {
-        AddFileWarning(AnimationLimitMessage("The animation file " + path, "it is not read").c_str());
-        return 0;
-    }
-    bool specified = false;
     int read = 0;
-    ForEachBlock(text, [&](const std::string& block, size_t closeAt) {
-        if (WorkerCancelState != 0)
-            return false;
-        g_Progress.step((double)closeAt / text.size());
-        if (!specified) {
-            specified = ReadAnimDataSpecification(folder, block.c_str()) == 1;
-            return true;
+    SettingsPlace settings = FindSettingsBlock(text);
+    if (!settings.found) {
+        AddFileError(("The file " + path + " holds no " + kHeader + " block: nothing is read from it.").c_str());
+        readWithErrors = true;
+    } else if (FractalsOfFile(text) > MAX_ANIMATION_FRACTALS) {
+        AddFileWarning(AnimationLimitMessage("The animation file " + path, "it is not read").c_str());
+        readWithErrors = true;
+    } else {
+        if (settings.blocksBefore > 0) {
+            AddFileError(("The file " + path + " holds " + std::to_string(settings.blocksBefore) +
+                          (settings.blocksBefore == 1 ? " block" : " blocks") + " before its " + kHeader +
+                          " block (the first: " + settings.firstBefore + "), which " +
+                          (settings.blocksBefore == 1 ? "is" : "are") + " not read.")
+                             .c_str());
+            readWithErrors = true;
         }
-        Fractal* key = new Fractal();
-        key->folder = folder;
-        folder->fractals.Append(key);
-        std::vector<char> copy(block.begin(), block.end());
-        copy.push_back(0);
-        char folderName[ListNode::NODE_NAME_SIZE] = "";
-        if (!ReadParameterEntry(key, copy.data(), folderName, false, -1, 0)) {
-            folder->fractals.Remove(key);
-            key->folder = nullptr;
-            delete key;
-        } else {
-            if (folderName[0])
-                key->kind = NODE_KIND_LAYER;
-            read++;
-        }
-        return true;
-    });
-    for (ListNode* n = folder->fractals.GetHead(); n; n = n->next) {
-        if (n->kind == NODE_KIND_LAYER || n->name[0] != '$')
-            continue;
-        const char* second = strchr(n->name + 1, '$');
-        if (second) {
-            char rest[ListNode::NODE_NAME_SIZE];
-            lstrcpynA(rest, second + 1, sizeof rest);
-            n->SetName(rest);
-        }
+        ReadAnimDataSpecification(folder, text.substr(settings.begin, settings.close + 1 - settings.begin).c_str());
+        read = ReadKeys(text, settings.close + 1, path, folder, &readWithErrors);
+        DropKeyNumbers(folder);
     }
+    // What was not read is not in the folder: a save over the file would
+    // lose it.
+    if (readWithErrors)
+        folder->partlyReadFile = path;
     return read;
 }

@@ -24,10 +24,16 @@ bool SaveAnimationDataFile(Animation* animation, const char* path);
 int ReadAnimDataSpecification(Animation* animation, const char* text);
 
 // Reads the file directory\fileName (or the one part given) into the
-// animation folder: the settings, then every key entry (entries the
-// reader refuses are dropped). A file whose keys would make more than
-// MAX_ANIMATION_FRACTALS fractals (document/Animation.h) is refused whole
-// with a message, before any key is read. Stops between blocks when
-// WorkerCancelState is set. Returns the number of keys read.
+// animation folder: the settings, then every key entry, found as the
+// parameter-file reader finds its entries (a quote left open ends with its
+// line). A file whose keys would make more than MAX_ANIMATION_FRACTALS
+// fractals (document/Animation.h) is refused whole with a message, before
+// any key is read. What is not read is said in the message window and
+// makes the file the folder's partly read file, which no save writes over:
+// a key the entry reader refuses (dropped), NUL bytes (read as blanks, in
+// the file or a key's compressed text), a key without its closing brace,
+// text outside the keys, blocks before the settings block or none. Stops
+// between blocks when WorkerCancelState is set. Returns the number of
+// keys read.
 int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder);
 

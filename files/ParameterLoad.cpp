@@ -221,22 +221,8 @@ bool ReadEntryFile(const char* directory, const char* fileName, ParameterFileEnt
         g_Progress.text(action.c_str());
     }
     // Then whole lines, however long: a line cut in pieces would lose the
-    // blanks that start each piece. A NUL byte would end a line read as a
-    // C string and drop the rest of it unseen: it is read as a blank, and
-    // said.
-    size_t nuls = 0, lineNumber = 1, firstNulLine = 0;
-    for (char& c : raw) {
-        if (c == '\n') {
-            lineNumber++;
-        } else if (c == '\0') {
-            if (nuls++ == 0)
-                firstNulLine = lineNumber;
-            c = ' ';
-        }
-    }
-    if (nuls > 0)
-        AddFileWarning(NulBytesNote(path, nuls, firstNulLine).c_str());
-    file->nulBytes = nuls;
+    // blanks that start each piece.
+    file->nulBytes = ReadNulBytesAsBlanks(raw, path);
     std::string buffer;
     for (size_t start = 0; start < raw.size();) {
         size_t end = raw.find('\n', start);
@@ -289,6 +275,23 @@ std::string NulBytesNote(const std::string& path, int nuls, int firstLine)
 {
     return "The file " + path + " holds " + std::to_string(nuls) + (nuls == 1 ? " NUL byte" : " NUL bytes") +
            " (the first in line " + std::to_string(firstLine) + "), read as blanks.";
+}
+
+size_t ReadNulBytesAsBlanks(std::string& text, const std::string& path)
+{
+    size_t nuls = 0, lineNumber = 1, firstNulLine = 0;
+    for (char& c : text) {
+        if (c == '\n') {
+            lineNumber++;
+        } else if (c == '\0') {
+            if (nuls++ == 0)
+                firstNulLine = lineNumber;
+            c = ' ';
+        }
+    }
+    if (nuls > 0)
+        AddFileWarning(NulBytesNote(path, (int)nuls, (int)firstNulLine).c_str());
+    return nuls;
 }
 
 std::string DefinitionEntryNote(const std::string& name, const std::string& path)

@@ -71,6 +71,10 @@ bool IsDefinitionEntryName(const char* name);
 // read as blanks, a Fractint definition left out of the list.
 std::string UnreadTextNote(const std::string& path, const std::string& reason);
 std::string NulBytesNote(const std::string& path, int nuls, int firstLine);
+// A NUL byte would end text read as a C string and drop the rest of its
+// line unseen: each is read as a blank, and the file's NulBytesNote said
+// (a file that holds any is read with errors). The number of them.
+size_t ReadNulBytesAsBlanks(std::string& text, const std::string& path);
 std::string DefinitionEntryNote(const std::string& name, const std::string& path);
 
 // Makes the folder of a file read (main thread): null when it holds no

@@ -421,14 +421,7 @@ int ReadParameterFile(const char* path, const char* entry, FractalFolder* folder
             return Fail("%s carries no parameter entry", path);
         rc = embedded.notes.empty() ? 0 : 1;
         std::string& text = embedded.text;
-        size_t nul = text.find('\0');
-        if (nul != std::string::npos) {
-            file.nulBytes = (size_t)std::count(text.begin(), text.end(), '\0');
-            AddFileWarning(NulBytesNote(path, (int)file.nulBytes,
-                                        1 + (int)std::count(text.begin(), text.begin() + (long)nul, '\n'))
-                               .c_str());
-            std::replace(text.begin(), text.end(), '\0', ' ');
-        }
+        file.nulBytes = ReadNulBytesAsBlanks(text, path);
         CutIntoEntries(text.c_str(), path, &file);
     } else if (!embedded.error.empty()) {
         fprintf(stderr, "spxpar: the image %s cannot be read: %s\n", path, embedded.error.c_str());

@@ -9,6 +9,7 @@
 
 class Animation;
 class Fractal;
+class FractalFolder;
 class PControl;
 
 class AnimationPage {
@@ -58,6 +59,6 @@ void BindAnimationWindow();
 // nothing).
 #define ANIMATION_WINDOW_HOOKS_SLOTS(REQUIRED, OPTIONAL)    \
     REQUIRED(load, int())                                   \
-    REQUIRED(save, int(Animation* animation))
+    REQUIRED(save, int(FractalFolder* animation))
 SEAM_TABLE(AnimationWindowHooks, ANIMATION_WINDOW_HOOKS_SLOTS);
 extern AnimationWindowHooks g_AnimationWindowHooks;

@@ -449,18 +449,24 @@ bool ParameterFileWriter::Finish(bool keep)
     return FinishReplacement(finished, path.c_str(), true);
 }
 
-bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
+bool RefusesToWriteOverPartlyReadFile(const FractalFolder* folder, const char* path)
 {
     // What the reading of the folder's file left unread is not in the
     // folder: the file written over would lose it.
-    if (!folder->partlyReadFile.empty() && SameFilePath(folder->partlyReadFile.c_str(), path)) {
-        std::string text = "The file " + std::string(path) +
-                           " was read with errors: the Messages window names what of it could not be read, and the "
-                           "folder does not hold that text.\nSaving the folder into this file would lose it, so the "
-                           "file is not written over. Please save the folder into another file.";
-        g_ErrorBox.Show("Error", text.c_str());
+    if (folder->partlyReadFile.empty() || !SameFilePath(folder->partlyReadFile.c_str(), path))
         return false;
-    }
+    std::string text = "The file " + std::string(path) +
+                       " was read with errors: the Messages window names what of it could not be read, and the "
+                       "folder does not hold that text.\nSaving the folder into this file would lose it, so the "
+                       "file is not written over. Please save the folder into another file.";
+    g_ErrorBox.Show("Error", text.c_str());
+    return true;
+}
+
+bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path)
+{
+    if (RefusesToWriteOverPartlyReadFile(folder, path))
+        return false;
     return SaveOrShowError(path, [&] { return WriteFolderToParameterFile(folder, path); });
 }
 

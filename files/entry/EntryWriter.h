@@ -60,6 +60,11 @@ bool SaveFolderAsParameterFile(FractalFolder* folder, const char* path);
 // The same save for a caller without a user at the screen (a tool): a
 // file not written is said once in the message window, with why.
 bool WriteFolderToParameterFile(FractalFolder* folder, const char* path);
+// True, after saying so in the error box, when path is the file the
+// folder was read from with errors (its partly read file, parameters or
+// an animation's): a save of the folder there would lose what the reading
+// left out.
+bool RefusesToWriteOverPartlyReadFile(const FractalFolder* folder, const char* path);
 
 // A new parameter file written one fractal at a time, as the folder save
 // writes it: each entry with its info items and braces, followed by three

@@ -1,6 +1,7 @@
-// The animation window's output requester as the program binds it: the
-// first output of a session is proposed in the data folder's Anims, and
-// the next starts where the last one went.
+// The animation window's requesters as the program binds them: the first
+// output of a session is proposed in the data folder's Anims, and the next
+// starts where the last one went; Save never writes over the file the
+// animation was read from with errors.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,10 +11,16 @@
 #include "app/AnimationCommands.h"
 #include "app/MainInit.h"
 #include "document/Animation.h"
+#include "document/FractalFolder.h"
+#include "document/Fractal.h"
+#include "files/AnimationData.h"
+#include "foundation/Messages.h"
 #include "files/settings/Settings.h"
 #include "tests/formulas/FormulaTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FileDialog.h"
+#include "toolwindows/AnimationWindow.h"
 #include "ui/MessageBox.h"
 
 using formulatest::TempFolder;
@@ -62,4 +69,55 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
 
     g_FileRequesterRunner = previous;
     snprintf(AnimPath, sizeof AnimPath, "%s", savedAnimPath.c_str());
+}
+
+// An animation whose file read with errors (here a key of an unknown type,
+// dropped) is not saved over that file, which would lose the key: the
+// error box says so, as for a parameter folder, and the file stays; saved
+// elsewhere, it is written. Once, Save wrote the file over without the
+// refused key.
+TEST(AnimationCommands, SaveNeverWritesOverTheFileTheAnimationReadWithErrors)
+{
+    StartToolkitOnce();
+    TempFolder temp;
+    const std::string file = temp / "broken.anim", other = temp / "other.anim";
+    const std::string text = "AnimDataSpecification {\r\n Width=64 Height=48 AnimName=Broken\r\n}\r\n"
+                             "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=NoSuchType\r\n}\r\n"
+                             "$3$C {\r\n Type=Plasma\r\n}\r\n";
+    ASSERT_TRUE(formulatest::WriteBytes(file, text));
+    // As the Load's worker reads it.
+    FractalFolder* animation = new FractalFolder("", "Broken", FOLDER_ANIMATION, false, false);
+    ASSERT_EQ(2, LoadAnimDataFile(nullptr, file.c_str(), animation));
+    FileRequesterRunner previous = g_FileRequesterRunner.Get();
+    g_FileRequesterRunner = &ChooseFile;
+    BindAnimationShell();
+    CreateFileRequesters();
+    ScriptedBoxes boxes;
+
+    g_chosenPath = file;
+    EXPECT_EQ(0, g_AnimationWindowHooks.save(animation));
+    ASSERT_EQ(1u, boxes.Count());
+    const ShownBox box = boxes.Shown()[0];
+    EXPECT_EQ("Error", box.title);
+    EXPECT_EQ("The file " + file +
+                  " was read with errors: the Messages window names what of it could not be read, and the folder "
+                  "does not hold that text.\nSaving the folder into this file would lose it, so the file is not "
+                  "written over. Please save the folder into another file.",
+              box.text);
+    EXPECT_EQ(text, formulatest::ReadBytes(file));
+
+    g_chosenPath = other;
+    EXPECT_EQ(1, g_AnimationWindowHooks.save(animation));
+    EXPECT_EQ(1u, boxes.Count());
+    const std::string written = formulatest::ReadBytes(other);
+    EXPECT_NE(std::string::npos, written.find("$2$C  {")) << written;
+
+    g_chosenPath.clear();
+    g_FileRequesterRunner = previous;
+    DeleteAllMessages();
+    while (ListNode* key = animation->fractals.GetHead()) {
+        animation->fractals.Remove(key);
+        delete static_cast<Fractal*>(key);
+    }
+    delete animation;
 }

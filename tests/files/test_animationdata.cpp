@@ -1,7 +1,9 @@
 // The animation-data file: the settings block with its sixteen items in
 // order, the keys as "$N$name" entries that read back under their own
-// names, names with blanks or braces, texts holding a closing brace,
-// blocks tried as settings until one is, an entry the reader refuses, a
+// names, names with blanks, braces, quotes or accents, texts holding a
+// closing brace, blocks tried as settings until one is, an entry the
+// reader refuses, keys found as the parameter-file reader finds entries,
+// a file read with errors that spxanim rewrite never writes over itself, a
 // key vector beyond a double named in Messages, and the one limit of
 // fractals an animation makes that reading and saving keep alike.
 #include <gtest/gtest.h>
@@ -18,6 +20,7 @@
 #include "files/AnimationData.h"
 #include "foundation/Messages.h"
 #include "tests/document/DocumentTestSupport.h"
+#include "tests/files/EntryTestSupport.h"
 #include "tests/support/ToolRunner.h"
 
 namespace {
@@ -217,6 +220,106 @@ TEST_F(AnimationData, ANameHoldingABraceIsReadWhole)
             delete loaded;
         }
     }
+}
+
+// Keys are found as the parameter-file reader finds its entries, and the
+// name is one word, whatever its bytes. Once, a quote left open in key 2
+// of 3 hid every later '}': keys 2 and 3 vanished without a word (and a
+// run said only that it needs two keys); AnimName=a"b took the rest of its
+// line and then every key; AnimName=caf\xe9 was read as "caf". Saved and
+// read again, the name is what the writer makes of it.
+TEST_F(AnimationData, KeysAndNamesReadAsTheEntryReaderReadsThem)
+{
+    const std::string keys = "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma Creator=\"Ann\r\n}\r\n"
+                             "$3$C {\r\n Type=Plasma\r\n}\r\n";
+    const struct {
+        const char* name;
+        const char* read;
+        const char* readBack;
+    } cases[] = {
+        {"Quote", "Quote", "Quote"},
+        {"a\"b", "a\"b", "a'b"},   // the writer's apostrophe for a quote
+        {"caf\xe9", "caf\xe9", "caf\xe9"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, "AnimDataSpecification {\r\n Width=64 AnimName=" + std::string(c.name) +
+                                             " FPS=12\r\n}\r\n" + keys));
+        DeleteAllMessages();
+        for (const char* name : {c.read, c.readBack}) {
+            FractalFolder* loaded = nullptr;
+            EXPECT_EQ(Load(&loaded), 3) << c.name;
+            EXPECT_EQ(Names(loaded), "A,B,C") << c.name;
+            EXPECT_STREQ(loaded->AnimName, name) << c.name;
+            EXPECT_EQ(loaded->FPS, 12) << c.name;
+            EXPECT_EQ(loaded->partlyReadFile, "") << c.name;
+            EXPECT_EQ(TakeMessages(), "") << c.name;
+            EXPECT_TRUE(SaveAnimationDataFile(loaded, path.c_str()));
+            delete loaded;
+        }
+    }
+}
+
+// A file read with errors is never written over itself by spxanim
+// rewrite: a key refused for any reason (an unknown type, a compressed
+// layer that does not decode, layered fractals nested past the limit; the
+// first key, a middle one or the last), a NUL byte in a key, a key
+// without its closing brace, a '}' value that leaves text outside the
+// keys, a block before the settings. The reason is printed, the exit code
+// is 1 and the file stays as it was; into another file what was read is
+// written (exit 1 still). Once, every such file was written over without
+// what its reader had refused, with exit 0.
+TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
+{
+    const std::string settings = "AnimDataSpecification {\r\n Width=64 Height=48 AnimName=Kept\r\n}\r\n";
+    auto key = [](int number, const std::string& name, const std::string& body) {
+        return "$" + std::to_string(number) + "$" + name + " {\r\n" + body + "}\r\n";
+    };
+    const std::string plasma = " Type=Plasma\r\n", unknown = " Type=NoSuchType\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string reason;
+    } cases[] = {
+        {"unknown type", settings + key(1, "A", plasma) + key(2, "B", unknown) + key(3, "C", plasma),
+         "Unknown type in entry $2$B: NOSUCHTYPE"},
+        {"undecodable layer",
+         settings + key(1, "A", plasma) +
+             key(2, "Q", " Type=Layered_Fractal\r\nlayer:\r\nlayerfractal:\r\n::ZZZZ\r\n") + key(3, "C", plasma),
+         "The compressed layer 1 of entry $2$Q cannot be decoded"},
+        {"too deep", settings + key(1, "Deep", entrytest::NestedLayeredBody(MAX_ENTRY_NESTING)) + key(2, "B", plasma) +
+             key(3, "C", plasma),
+         "Entry $1$Deep nests layered fractals more than 8 deep"},
+        {"first key", settings + key(1, "A", unknown) + key(2, "B", plasma) + key(3, "C", plasma),
+         "Unknown type in entry $1$A"},
+        {"last key", settings + key(1, "A", plasma) + key(2, "B", plasma) + key(3, "C", unknown),
+         "Unknown type in entry $3$C"},
+        {"NUL byte", settings + key(1, "A", plasma) + key(2, "B", std::string(" Type=Plasma\0 Width=64\r\n", 24)),
+         " holds 1 NUL byte (the first in line 8), read as blanks."},
+        {"no closing brace", settings + key(1, "A", plasma) + key(2, "B", plasma) + "$3$C {\r\n" + plasma,
+         "The entry $3$C of file "},
+        {"text outside the keys", settings + key(1, "A", plasma) + key(2, "B", " Type=Plasma Height=} Width=64\r\n"),
+         "holds text after the entry $2$B that belongs to no entry (\"Width=64\")"},
+        {"block before the settings", key(1, "Early", plasma) + settings + key(1, "A", plasma) + key(2, "B", plasma),
+         "holds 1 block before its AnimDataSpecification block (the first: $1$Early), which is not read."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, c.text));
+        ToolRun same = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + path + "\"");
+        EXPECT_EQ(1u, same.exitCode) << c.what << "\n" << same.errors;
+        EXPECT_NE(std::string::npos, same.output.find(c.reason)) << c.what << "\n" << same.output;
+        EXPECT_NE(std::string::npos, same.errors.find(path + " read with errors: not written over"))
+            << c.what << "\n" << same.errors;
+        EXPECT_TRUE(ReadWholeFile(path) == c.text) << c.what;
+    }
+    const std::string other = path + ".other";
+    ASSERT_TRUE(WriteWholeFile(path, cases[0].text));
+    ToolRun elsewhere = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + other + "\"");
+    EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
+    const std::string written = ReadWholeFile(other);
+    EXPECT_NE(std::string::npos, written.find("AnimName=Kept")) << written;
+    EXPECT_NE(std::string::npos, written.find("$1$A  {")) << written;
+    EXPECT_NE(std::string::npos, written.find("$2$C  {")) << written;
+    DeleteFileA(other.c_str());
 }
 
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)

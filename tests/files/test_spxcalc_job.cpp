@@ -917,6 +917,27 @@ TEST(RenderImageOutput, JpegCarriesTheEntryAndBmpIsPadded)
     EXPECT_EQ(file.size(), (size_t)(file[2] | file[3] << 8 | file[4] << 16 | file[5] << 24));
 }
 
+// An entry its reader refuses is refused by job as by render, with the
+// reader's reason before the command's own line. Once, job said only
+// "entry B not read".
+TEST_F(JobTest, RefusedEntriesGiveTheReadersReason)
+{
+    const std::string file = TempPath("spx_job_refused.par");
+    ASSERT_TRUE(WriteWholeFile(file, "A {\r\n Type=Plasma\r\n}\r\nB {\r\n Type=NoSuchType\r\n}\r\n"));
+    const ToolRun runs[] = {
+        Spxcalc("render", "\"" + file + "\" --entry B --size 8x6 --png \"" + TempPath("spx_job_refused.png") + "\""),
+        Spxcalc("job", "\"" + file + "\" --entry B --size 8x6 --temp \"" + temp + "\" --dest \"" + dest +
+                           "\" --id JOBT"),
+    };
+    for (const ToolRun& run : runs) {
+        EXPECT_EQ(2u, run.exitCode) << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("Unknown type in entry B: NOSUCHTYPE  (Fractal not loaded)\n"))
+            << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find("entry B not read")) << run.errors;
+    }
+    DeleteFileA(file.c_str());
+}
+
 TEST(RenderImageOutput, UnreadableFilterFileIsRefused)
 {
     ToolRun run = Spxcalc("render", "\"" + EntryFile() + "\" --entry Plain --size 3x2 --filters \"" +

@@ -11,7 +11,9 @@
 # after the third. Save writes the animation's file; File > New Animation
 # then shows a new, empty animation in the window, and Load brings the
 # saved one back: its first key selected and named, its name on the
-# settings page, and nothing of it marked changed in the Fractal Tree.
+# settings page, and nothing of it marked changed in the Fractal Tree. A
+# file with a key the reader refuses is loaded with the key named in the
+# Messages window, and Save never writes over it (the box says why).
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -172,13 +174,18 @@ click_tab 1
 wait_for 10 shown 524 || fail "the Settings tab shows no \"&Name\""
 wait_for 10 text_is 524 Animation || fail "the new animation's name shows \"$(text_of 524)\""
 
+# Load on the Key Frame Path tab, the file $1 chosen in its requester.
+load_animation() {
+    click_tab 0
+    wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
+    press 514
+    DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
+    probe settext "$DIALOG" 1148 "$(windows_path "$1")" >/dev/null || fail "no file name field"
+    probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+}
+
 step "Load shows the saved animation, its first key selected, and marks nothing changed"
-click_tab 0
-wait_for 10 shown 514 || fail "the Key Frame Path tab shows no \"&Load\""
-press 514
-DIALOG=$(probe window - "Loading animation. Choose path..." 30000) || fail "no open requester"
-probe settext "$DIALOG" 1148 "$(windows_path "$WORK/saved.anim")" >/dev/null || fail "no file name field"
-probe click "$DIALOG" 1 >/dev/null || fail "no OK button"
+load_animation "$WORK/saved.anim"
 wait_for 30 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
 click_tab 1
 wait_for 10 text_is 524 Startup || fail "after Load the animation's name shows \"$(text_of 524)\""
@@ -190,6 +197,25 @@ wait_for 20 tree_window || fail "no Fractal Tree window"
 loaded_label() { probe tree "$TREEWIN" 871 | awk -F '\t' 'tolower($2) ~ /^saved\.anim\*?$/ { print $2; found = 1; exit } END { exit !found }'; }
 wait_for 20 loaded_label >/dev/null || fail "the tree does not list the loaded animation"
 case "$(loaded_label)" in *"*") fail "the loaded animation is marked changed: \"$(loaded_label)\"" ;; esac
+
+step "a file read with errors: Load names the refused key; Save over the file is refused in a box, the file as it was"
+# The saved animation with a key of a type no table holds, which the
+# reader drops: written over, the file would lose it.
+{ cat "$WORK/saved.anim"; printf '$9$Lost {\r\n  Type=NoSuchType\r\n}\r\n'; } >"$WORK/broken.anim"
+cp "$WORK/broken.anim" "$WORK/broken.kept"
+load_animation "$WORK/broken.anim"
+refused_key_named() { probe list Messages 1000 | grep -q -F 'Unknown type in entry $9$Lost'; }
+wait_for 30 refused_key_named || fail "the Messages window does not name the refused key"
+wait_for 10 text_is 506 Startup || fail "after Load the key name shows \"$(text_of 506)\""
+keep_screen animation-refused-key
+# The Messages window may have come up over the Animation window.
+probe raise "$ANIM" >/dev/null || true
+click_control "$ANIM" 515
+SAVE_TITLE="Please specify a name for the animation data file..."
+DIALOG=$(probe window - "$SAVE_TITLE" 30000) || fail "no save requester"
+probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
+save_over_partly_read_file_refused "$DIALOG" "$SAVE_TITLE" animation-refused
+cmp -s "$WORK/broken.kept" "$WORK/broken.anim" || fail "broken.anim was written over"
 
 step "ends cleanly"
 close_program

@@ -330,6 +330,30 @@ keep_screen() {
     mkdir -p "$SPIRALIX_SHOTS"
     probe screen "$(windows_path "$SPIRALIX_SHOTS/$1.ppm")" >/dev/null || true
 }
+# OK in the save requester $1 (titled $2) for a file the program read with
+# errors: Yes to the requester's question whether to replace the file,
+# then the error box that refuses to write over it (kept as screenshot
+# $3), answered.
+save_over_partly_read_file_refused() {
+    local box text
+    SAVE_REQUESTER=$1 SAVE_TITLE=$2
+    probe click "$1" 1 >/dev/null || fail "no OK button"
+    within 20 replace_asked || fail "replacing the file was not asked about"
+    probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
+    box=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
+    keep_screen "$3"
+    text=$(probe text "$box" 65535) || text=""
+    grep -q "so the file is not written over" <<<"$text" || fail "the box says: $text"
+    probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
+}
+# The save requester $SAVE_REQUESTER asks whether to replace the file, in
+# a box of its title $SAVE_TITLE whose Yes is shown (its handle in
+# CONFIRM).
+replace_asked() {
+    CONFIRM=$(probe zorder | awk -v r="$SAVE_REQUESTER" -v t="$SAVE_TITLE" \
+        '$1 != r && substr($0, index($0, " ") + 1) == t { print $1; exit }')
+    [ -n "$CONFIRM" ] && control_shown "$CONFIRM" 6
+}
 # Types the path $2 into the file requester $1 once its file name field
 # (1148) has the focus, and presses Enter.
 type_into_requester() {

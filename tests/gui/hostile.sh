@@ -108,26 +108,14 @@ save_refused() {
     local form=$1
     step "$form: Save Folder over the file it was read from is refused in a box, the file as it was"
     probe command "$FRAME" 29107 >/dev/null || fail "Save Folder not posted"
-    SAVE_TITLE="Please specify a name for the parameter file to save the fractals in..."
-    REQUESTER=$(probe window '#32770' "$SAVE_TITLE" "$(ms 30)") || fail "no Save Folder requester"
-    [ "$(probe text "$REQUESTER" 1148)" = Spiralix.Par ] || fail "the requester offers \"$(probe text "$REQUESTER" 1148)\""
-    probe click "$REQUESTER" 1 >/dev/null || fail "no OK button"
-    within 20 replace_asked || fail "replacing Spiralix.par was not asked about"
-    probe click "$CONFIRM" 6 >/dev/null || fail "no Yes button"
-    BOX=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
-    keep_screen "$form-refused"
-    BOX_TEXT=$(probe text "$BOX" 65535) || BOX_TEXT=""
-    grep -q "so the file is not written over" <<<"$BOX_TEXT" || fail "the box says: $BOX_TEXT"
-    probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
+    local title="Please specify a name for the parameter file to save the fractals in..."
+    local requester
+    requester=$(probe window '#32770' "$title" "$(ms 30)") || fail "no Save Folder requester"
+    [ "$(probe text "$requester" 1148)" = Spiralix.Par ] || fail "the requester offers \"$(probe text "$requester" 1148)\""
+    save_over_partly_read_file_refused "$requester" "$title" "$form-refused"
     cmp -s "$WORK/$form.par" "$DATA/Fractals/Spiralix.par" || fail "Spiralix.par was written over"
     close_program
     [ "$RC" = 0 ] || fail "$form: exit code $RC"
-}
-# The requester asks whether to replace the file, in a box of its title.
-replace_asked() {
-    CONFIRM=$(probe zorder | awk -v r="$REQUESTER" -v t="$SAVE_TITLE" \
-        '$1 != r && substr($0, index($0, " ") + 1) == t { print $1; exit }')
-    [ -n "$CONFIRM" ] && control_shown "$CONFIRM" 6
 }
 # A '}' as a value in a layered Startup's head ends the entry there: the
 # text behind it (its layers and its real brace) is named. Once, the save

@@ -1,5 +1,6 @@
 // spxanim rewrite FILE OUT: the animation read from FILE saved again as an
-//   animation-data file OUT (settings block, then every key).
+//   animation-data file OUT (settings block, then every key); a FILE read
+//   with errors is never written over itself (exit 1, as spxpar rewrite).
 // spxanim convert FILE OUT: the animation converted into a parameter
 //   folder (one fractal per frame, as the program's Convert makes it) and
 //   saved as the parameter file OUT; prints fractals=N.
@@ -10,6 +11,7 @@
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
 #include "files/entry/EntryWriter.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
@@ -45,10 +47,18 @@ int RunRewriteCommand(int argc, char** argv)
     FractalFolder* folder = Load(argc, argv, a, "usage: spxanim rewrite FILE OUT [--path DIR]");
     if (!folder)
         return 2;
+    // What the reading left out is not in the animation: written over
+    // itself, the file would lose it. Elsewhere what was read is written,
+    // and the exit code still says the reading had errors.
+    const bool readWithErrors = !folder->partlyReadFile.empty();
+    if (readWithErrors && SameFilePath(folder->partlyReadFile.c_str(), a.files[1].c_str())) {
+        Fail("%s read with errors: not written over", a.files[0].c_str());
+        return 1;
+    }
     TakeRefusedSaveSetting();
     if (!SaveAnimationDataFile(folder, a.files[1].c_str()))
         return FailedSave(a.files[1]);
-    return 0;
+    return readWithErrors ? 1 : 0;
 }
 
 int RunConvertCommand(int argc, char** argv)

@@ -222,6 +222,8 @@ int RunJobCommand(int argc, char** argv)
     Fractal* fractal = nullptr;
     std::string error;
     if (ReadRenderEntry(file, entry, &fractal, error) != 0) {
+        // The reader's reason first, as render gives it.
+        FlushRenderMessages();
         fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
