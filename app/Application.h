@@ -195,11 +195,6 @@ int RunApplication(HINSTANCE instance);
 // the keys a text field or a fractal window keeps. Returns when WM_QUIT
 // arrives.
 void RunMessageLoop();
-// The kind of text field a window is, by its class: an edit control (a
-// combo box's edit among them), a rich edit, the formula editor, or none.
-// Its keys are the user's text.
-enum TextFieldKind { TEXT_FIELD_NONE, TEXT_FIELD_EDIT, TEXT_FIELD_RICH_EDIT, TEXT_FIELD_FORMULA_EDITOR };
-TextFieldKind TextFieldOf(HWND window);
 // True when msg is a key that types or edits text (a letter, a digit,
 // punctuation, the space, Backspace, Delete, the arrows ...), pressed
 // without Ctrl and Alt, in an edit control (a combo box's too), a rich

@@ -4,9 +4,15 @@
 // parameter, the query of app/MenuStates.cpp that gives the item's grey
 // state, check mark or text when a menu opens (0: always enabled, no mark)
 // and the item's status-bar hint (0: none). A MENU_ITEM row is an item that
-// shows a hint but carries out nothing. An id without a row does nothing.
+// shows a hint but carries out nothing. A MENU_KEY row is a key of the
+// accelerator table that a text field with the focus takes for its own
+// text, and that otherwise does what the item that shows it does: the
+// item itself acts on the fractal whatever has the focus, as its name
+// says, and the key, in no menu, is never swallowed for a greyed item
+// while a field waits for it. An id without a row does nothing.
 // MENU_COMMAND(name, id, routine, parameter, state, hint)
 // MENU_ITEM(name, id, hint)
+// MENU_KEY(name, id, routine, parameter, item)
 
 MENU_COMMAND(CMD_LOAD, 29002, LoadFiles, 0, 0, "Loads a parameter file")  // File > Load..., Ctrl+O
 MENU_COMMAND(CMD_EXPORT_IMAGE, 29008, ExportImage, 0, 0, "Saves the image of the current fractal as PNG, JPG or BMP file")  // File > Export Image...
@@ -28,7 +34,7 @@ MENU_COMMAND(CMD_BOXZOOM_IN, 29036, BoxZoom, 1, BoxZoomState, "Zooms into the se
 MENU_COMMAND(CMD_BOXZOOM_OUT, 29037, BoxZoom, 0, BoxZoomState, "Zooms out of the selection box")  // Calculation > Boxzoom out
 MENU_COMMAND(CMD_AUTOSAVE, 29038, ToggleAutoSave, 0, AutoSaveState, "Saves the window layout and the options when Spiralix ends")  // File > Autosave Configuration
 MENU_COMMAND(CMD_SELECT_ALL, 29041, SelectAll, 0, BoxState, "Shows a selection box over the whole fractal window")  // Edit > Select All
-MENU_COMMAND(CMD_COPY_FRACTAL, 29042, CopyFractal, COPY_FIELD_OR_CURRENT, CopyState, "Copies the current fractal to the clipboard")  // Edit > Copy Fractal, Ctrl+C
+MENU_COMMAND(CMD_COPY_FRACTAL, 29042, CopyFractal, COPY_CURRENT, NeedsFractal, "Copies the current fractal to the clipboard")  // Edit > Copy Fractal, Ctrl+C
 MENU_COMMAND(CMD_WIN_3D_PARAMETERS, 29048, ToggleWindow, WID_DIMS, WindowState, "Opens the 3D parameter window")  // Windows > 3D Parameters
 MENU_COMMAND(CMD_WIN_COMMENTS, 29052, ToggleWindow, WID_COMMENT, WindowState, "Opens the comment window of the current fractal")  // Windows > Comments
 MENU_COMMAND(CMD_WIN_FORMULA_IFS, 29057, ToggleWindow, WID_FORMULA_IFS, WindowState, "Opens the formula editor of IFS fractals")  // Windows > Formula Editor IFS
@@ -77,7 +83,7 @@ MENU_COMMAND(CMD_EDITOR_UNDO, 29201, UndoOrRedo, 0, 0, 0)  // formula editor > U
 MENU_COMMAND(CMD_EDITOR_REDO, 29202, UndoOrRedo, 1, 0, 0)  // formula editor > Redo
 MENU_COMMAND(CMD_EDITOR_CUT, 29203, EditorCut, 0, 0, 0)  // formula editor > Cut
 MENU_COMMAND(CMD_EDITOR_COPY, 29204, CopyFractal, COPY_EDITOR, 0, 0)  // formula editor > Copy
-MENU_COMMAND(CMD_EDITOR_PASTE, 29205, PasteFractal, PASTE_FRACTAL, 0, 0)  // formula editor > Paste
+MENU_COMMAND(CMD_EDITOR_PASTE, 29205, PasteFractal, PASTE_FIELD_OR_FRACTAL, 0, 0)  // formula editor > Paste
 MENU_COMMAND(CMD_EDITOR_SELECT_ALL, 29206, EditorSelectAll, 0, 0, 0)  // formula editor > Select All
 MENU_COMMAND(CMD_EDITOR_ZOOM_IN, 29207, EditorZoom, 1, 0, 0)  // formula editor > Zoom In
 MENU_COMMAND(CMD_EDITOR_ZOOM_OUT, 29209, EditorZoom, -1, 0, 0)  // formula editor > Zoom Out
@@ -85,7 +91,7 @@ MENU_COMMAND(CMD_EDITOR_UNDO_2, 29210, UndoOrRedo, 0, 0, 0)  // formula editor (
 MENU_COMMAND(CMD_EDITOR_REDO_2, 29211, UndoOrRedo, 1, 0, 0)  // formula editor (second) > Redo
 MENU_COMMAND(CMD_EDITOR_CUT_2, 29212, EditorCut, 0, 0, 0)  // formula editor (second) > Cut
 MENU_COMMAND(CMD_EDITOR_COPY_2, 29213, CopyFractal, COPY_EDITOR, 0, 0)  // formula editor (second) > Copy
-MENU_COMMAND(CMD_EDITOR_PASTE_2, 29214, PasteFractal, PASTE_FRACTAL, 0, 0)  // formula editor (second) > Paste
+MENU_COMMAND(CMD_EDITOR_PASTE_2, 29214, PasteFractal, PASTE_FIELD_OR_FRACTAL, 0, 0)  // formula editor (second) > Paste
 MENU_COMMAND(CMD_NEW_QUATERNION, 29219, NewFractal, FT_QUATERNION, 0, "Creates a new quaternion fractal")  // Fractal > New Quaternion
 MENU_COMMAND(CMD_TIP_OF_THE_DAY, 29220, ToggleWindow, WID_TIP, WindowState, 0)  // Help > Tip of the Day
 MENU_COMMAND(CMD_3D_TRANSFORM, 29223, Toggle3DTransform, 0, Transform3DState, "Switches the 3D transformation of the fractal on or off")  // Calculation > 3D Transform
@@ -157,6 +163,8 @@ MENU_COMMAND(CMD_PASTE_FRACTAL, 29299, PasteFractal, PASTE_FRACTAL, PasteState, 
 MENU_COMMAND(CMD_PASTE_LAYER, 29300, PasteFractal, PASTE_LAYER, PasteState, "Adds the fractal in the clipboard as a new layer")  // Edit > Paste Layer
 MENU_COMMAND(CMD_EDITOR_FIND, 29301, EditorFind, 1, 0, 0)  // formula editor > Find..., Ctrl+F
 MENU_COMMAND(CMD_EDITOR_FIND_NEXT, 29302, EditorFind, 0, 0, 0)  // formula editor > Find Next, F3
+MENU_KEY(CMD_COPY_KEY, 29303, CopyFractal, COPY_FIELD_OR_CURRENT, CMD_COPY_FRACTAL)  // Ctrl+C
+MENU_KEY(CMD_PASTE_KEY, 29304, PasteFractal, PASTE_FIELD_OR_FRACTAL, CMD_PASTE_FRACTAL)  // Ctrl+V
 MENU_ITEM(CMD_RECENT_FILE_1, 29005, "Opens a recently used file")
 MENU_ITEM(CMD_RECENT_FILE_2, 29006, "Opens a recently used file")
 MENU_ITEM(CMD_RECENT_FILES, 29138, "Shows the list of recently used files")

@@ -6,7 +6,6 @@
 #include "app/MenuCommands.h"
 
 #include <windows.h>
-#include <richedit.h>
 #include <stdio.h>
 #include <string.h>
 
@@ -67,6 +66,7 @@
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
 #include "ui/MessageBox.h"
+#include "ui/TextFields.h"
 #include "ui/TextInputDialog.h"
 #include "ui/TreeView.h"
 #include "ui/Toolkit.h"
@@ -122,10 +122,8 @@ void ExitProgram(int)
 
 void UndoOrRedo(int redo)
 {
-    bool redoes = false;
-    if (HWND field = FocusedTextField(&redoes)) {
-        if (!redo || redoes)
-            SendMessageA(field, redo ? EM_REDO : WM_UNDO, 0, 0);
+    if (HWND field = FocusedTextField()) {
+        EditTextField(field, redo ? TEXT_REDO : TEXT_UNDO);
         return;
     }
     if (Fractal* base = Whole())
@@ -326,14 +324,12 @@ HWND FocusedFormulaEditor()
 
 }  // namespace
 
-HWND FocusedTextField(bool* redoes)
+HWND FocusedTextField()
 {
     HWND focus = GetFocus();
     const TextFieldKind kind = TextFieldOf(focus);
     if (kind == TEXT_FIELD_FORMULA_EDITOR ? focus != FocusedFormulaEditor() : kind == TEXT_FIELD_NONE)
         return NULL;
-    if (redoes != nullptr)
-        *redoes = kind != TEXT_FIELD_EDIT;
     return focus;
 }
 
@@ -465,24 +461,30 @@ void ToggleScrollbars(int)
 }
 
 // The current fractal (a layer itself for the layer commands); the
-// editor's copy outside a formula editor copies the whole fractal. Copy
-// Fractal and the editor's copy take a focused field's selection instead.
+// editor's copy outside a formula editor copies the whole fractal. Ctrl+C
+// and the editor's copy take a focused field's selection instead.
 void CopyFractal(int source)
 {
     HWND field = source != COPY_CURRENT ? FocusedTextField() : NULL;
     if (field != NULL) {
-        SendMessageA(field, WM_COPY, 0, 0);
+        EditTextField(field, TEXT_COPY);
         return;
     }
     if (CurrentFractal() != nullptr && !CopyFractalToClipboard(source == COPY_EDITOR ? Whole() : CurrentFractal()))
         PMessageBox(MB_STYLE_ERROR).Show(kCopyFailedTitle, kCopyFailedText);
 }
 
+// Ctrl+V and the editor's paste put the clipboard's text into a focused
+// field, and elsewhere paste a fractal; Paste Fractal and Paste Layer act
+// on the fractal whatever has the focus, as their names say.
 void PasteFractal(int target)
 {
-    if (HWND field = FocusedTextField()) {
-        SendMessageA(field, WM_PASTE, 0, 0);
-        return;
+    if (target == PASTE_FIELD_OR_FRACTAL) {
+        if (HWND field = FocusedTextField()) {
+            EditTextField(field, TEXT_PASTE);
+            return;
+        }
+        target = PASTE_FRACTAL;
     }
     if (target == PASTE_LAYER) {
         Fractal* base = LayerListOwner();
@@ -853,14 +855,17 @@ struct MenuCommand {
     int parameter;
     MenuItemState (*state)(int parameter);
     const char* hint;
+    int item;  // a key's item, whose state it follows outside a text field; 0 for the others
 };
 
 const MenuCommand kMenuCommands[] = {
-#define MENU_COMMAND(name, id, routine, parameter, state, hint) {id, &routine, parameter, state, hint},
-#define MENU_ITEM(name, id, hint) {id, nullptr, 0, nullptr, hint},
+#define MENU_COMMAND(name, id, routine, parameter, state, hint) {id, &routine, parameter, state, hint, 0},
+#define MENU_ITEM(name, id, hint) {id, nullptr, 0, nullptr, hint, 0},
+#define MENU_KEY(name, id, routine, parameter, item) {id, &routine, parameter, nullptr, nullptr, item},
 #include "app/MenuCommandList.h"
 #undef MENU_COMMAND
 #undef MENU_ITEM
+#undef MENU_KEY
 };
 
 const MenuCommand* FindMenuCommand(int id)
@@ -893,8 +898,17 @@ void ApplyItemState(HMENU menu, int position, const MenuItemState& state)
 void HandleMenuCommand(int id)
 {
     const MenuCommand* command = FindMenuCommand(id);
-    if (command != nullptr && command->run != nullptr)
-        command->run(command->parameter);
+    if (command == nullptr || command->run == nullptr)
+        return;
+    if (command->item != 0 && FocusedTextField() == NULL && MenuCommandState(command->item).grayed)
+        return;
+    command->run(command->parameter);
+}
+
+int MenuItemOfKey(int id)
+{
+    const MenuCommand* command = FindMenuCommand(id);
+    return command != nullptr && command->item != 0 ? command->item : id;
 }
 
 bool IsMenuCommandKnown(int id)

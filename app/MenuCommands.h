@@ -12,9 +12,11 @@
 enum MenuCommandId {
 #define MENU_COMMAND(name, id, routine, parameter, state, hint) name = id,
 #define MENU_ITEM(name, id, hint) name = id,
+#define MENU_KEY(name, id, routine, parameter, item) name = id,
 #include "app/MenuCommandList.h"
 #undef MENU_COMMAND
 #undef MENU_ITEM
+#undef MENU_KEY
 };
 
 // How an item looks: greyed, checked (with a bullet for the items of a
@@ -26,15 +28,18 @@ struct MenuItemState {
     std::string text;
 };
 
-// The text field with the focus that Undo, Redo, Copy and Paste (Ctrl+Z,
-// Ctrl+Y, Ctrl+C, Ctrl+V) act on instead of the fractal: a formula editor
-// of the compiler window, an edit control (a combo box's edit too) or a
-// rich edit; NULL when the focus is elsewhere. A plain edit control keeps
-// one step, which its undo takes back again: it has no redo (redoes).
-HWND FocusedTextField(bool* redoes = nullptr);
+// The text field with the focus that Undo and Redo (items and keys) and
+// the keys Ctrl+C and Ctrl+V act on instead of the fractal: a formula
+// editor of the compiler window, an edit control (a combo box's edit too)
+// or a rich edit; NULL when the focus is elsewhere.
+HWND FocusedTextField();
 
-// Carries out the command; an id without a row does nothing.
+// Carries out the command; an id without a row does nothing, nor does a
+// key outside a text field whose item is greyed.
 void HandleMenuCommand(int id);
+// The item whose text shows the key of a key row (Ctrl+C: Copy Fractal);
+// the id itself for every other row.
+int MenuItemOfKey(int id);
 // Whether the table has a row for the id.
 bool IsMenuCommandKnown(int id);
 // The state the row's query gives now (an id without a query: enabled,

@@ -25,6 +25,7 @@
 #include "toolwindows/ToolWindows.h"
 #include "ui/FormulaEditor.h"
 #include "ui/FrameWindow.h"
+#include "ui/TextFields.h"
 #include "document/FractalKinds.h"
 
 namespace {
@@ -69,21 +70,20 @@ MenuItemState NeedsFractal(int)
     return Grayed(CurrentFractal() == nullptr);
 }
 
-// A focused text field takes the Edit menu's keys (Ctrl+Z, Ctrl+Y, Ctrl+C,
-// Ctrl+V) for its own text: their items are enabled for it, since a
-// greyed item's key is swallowed and never reaches the field, and Undo
-// and Redo name no step of the fractal then.
+// Undo and Redo, items and keys alike, act on a focused text field's
+// text: they name no step of the fractal then, and are greyed as the
+// field has no step to take back or to make again (a plain edit control
+// never has one to make again).
 MenuItemState UndoState(int redo)
 {
     MenuItemState state;
     Fractal* f = CurrentFractal();
     ListNode* cursor = f != nullptr ? GetBaseFractal(f)->undoCursor : nullptr;
     ListNode* step = cursor == nullptr ? nullptr : redo ? cursor->next : cursor->prev != nullptr ? cursor : nullptr;
-    bool redoes = false;
-    const bool field = FocusedTextField(&redoes) != NULL;
-    if (field)
+    HWND field = FocusedTextField();
+    if (field != NULL)
         step = nullptr;
-    state.grayed = field ? redo && !redoes : step == nullptr;
+    state.grayed = field != NULL ? !TextFieldCan(field, redo ? TEXT_REDO : TEXT_UNDO) : step == nullptr;
     char text[120];
     if (step != nullptr)
         snprintf(text, sizeof text, redo ? "Redo: %s\tCtrl+Y" : "Undo: %s\tCtrl+Z", step->name);
@@ -128,15 +128,8 @@ MenuItemState CopyLayerState(int)
     return Grayed(f == nullptr || f->kind != NODE_KIND_LAYER);
 }
 
-MenuItemState CopyState(int)
-{
-    return Grayed(CurrentFractal() == nullptr && FocusedTextField() == NULL);
-}
-
 MenuItemState PasteState(int target)
 {
-    if (FocusedTextField() != NULL)
-        return Grayed(false);
     if (CurrentFractal() == nullptr)
         return Grayed(true);
     const int type = GetClipboardFractalType();

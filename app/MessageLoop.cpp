@@ -5,8 +5,6 @@
 // clean-up. WinMain (WinMain.cpp) runs it under the exception guard.
 #include "app/Application.h"
 
-#include <string.h>
-
 #include "app/FractalMouse.h"
 #include "app/HandlerBindings.h"
 #include "app/MainInit.h"
@@ -18,6 +16,7 @@
 #include "ui/Caption.h"
 #include "ui/Control.h"
 #include "ui/FrameWindow.h"
+#include "ui/TextFields.h"
 
 namespace {
 
@@ -37,18 +36,6 @@ bool IsTextKey(UINT message, WPARAM key)
 }
 
 }  // namespace
-
-TextFieldKind TextFieldOf(HWND window)
-{
-    char name[32] = "";
-    if (window == NULL || GetClassNameA(window, name, sizeof name) == 0)
-        return TEXT_FIELD_NONE;
-    if (_stricmp(name, "Edit") == 0)
-        return TEXT_FIELD_EDIT;
-    if (_strnicmp(name, "RichEdit", 8) == 0)
-        return TEXT_FIELD_RICH_EDIT;
-    return _stricmp(name, "Scintilla") == 0 ? TEXT_FIELD_FORMULA_EDITOR : TEXT_FIELD_NONE;
-}
 
 bool IsTypedIntoTextField(const MSG& msg)
 {

@@ -11,6 +11,7 @@
 #include "ui/MenuPictures.h"
 #include "ui/ProgressDialog.h"
 #include "ui/StatusBar.h"
+#include "ui/TextFields.h"
 #include "ui/TimerTable.h"
 #include "ui/Toolbar.h"
 #include "ui/Toolkit.h"
@@ -90,6 +91,14 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case WM_HELP:
         AnswerHelpRequest((HELPINFO*)lParam);
         return 0;
+    case WM_MOUSEACTIVATE:
+        // A click on the menu bar leaves the focus in the text field of a
+        // floating tool window (the Fractal Formulas' editor): the Edit
+        // menu then shows and acts on that field's undo and clipboard, as
+        // its keys do, and the user types on where the text was.
+        if (LOWORD(lParam) == HTMENU && TextFieldOf(GetFocus()) != TEXT_FIELD_NONE)
+            return MA_NOACTIVATE;
+        return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_NCACTIVATE:
         if (object != NULL)
             object->active = wParam != 0;

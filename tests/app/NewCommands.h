@@ -18,9 +18,11 @@ inline std::map<std::string, int> NewFractalCommands()
     const Row commands[] = {
 #define MENU_COMMAND(name, id, routine, parameter, state, hint) {#routine, id, #parameter},
 #define MENU_ITEM(name, id, hint)
+#define MENU_KEY(name, id, routine, parameter, item)
 #include "app/MenuCommandList.h"
 #undef MENU_COMMAND
 #undef MENU_ITEM
+#undef MENU_KEY
     };
     std::map<std::string, int> ids;
     for (const Row& row : commands)

@@ -106,7 +106,7 @@ TEST(MenuKeys, TheAcceleratorsAreTheKeysTheMenusShow)
         const Key key = {(entries[i].fVirt & FCONTROL) != 0, entries[i].key};
         auto item = shown.find(key);
         ASSERT_NE(shown.end(), item) << "key " << entries[i].key << " is in no menu text";
-        EXPECT_EQ(item->second, entries[i].cmd) << "key " << entries[i].key;
+        EXPECT_EQ(item->second, MenuItemOfKey(entries[i].cmd)) << "key " << entries[i].key;
     }
     FreeLibrary(program);
 }

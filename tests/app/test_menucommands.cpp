@@ -3,9 +3,10 @@
 // new-layer commands; Exit asks the exit question; the 3D commands answer
 // fractals they cannot serve with their notices; the context menus'
 // commands reach their windows' buttons, the alpha channel and the formula
-// requester; Undo, Redo, Copy and Paste act on a focused text field's
-// text; ids without a row do nothing; the resource's menus and
-// accelerators and the command rows name the same commands.
+// requester; the edit keys act on a focused text field's text and the
+// items named for the fractal on the fractal; ids without a row do
+// nothing; the resource's menus and accelerators and the command rows
+// name the same commands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -50,6 +51,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/WindowMenus.h"
+#include "ui/TextFields.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/PopupMenu.h"
 
@@ -710,20 +712,68 @@ std::string WindowText(HWND window)
 
 std::vector<int> g_Restored;
 
-// Undo, Redo, Copy Fractal and Paste Fractal (Ctrl+Z, Ctrl+Y, Ctrl+C,
-// Ctrl+V) in a focused edit control, a combo box's edit or a rich edit act
-// on its text, never on the fractal: no step of the fractal is undone, the
-// selected text is copied, a fractal's entry is pasted as text and adds no
-// fractal. Their items stay enabled, a greyed item's key would never reach
-// the field; a plain edit control has no redo. Outside a field Undo is the
-// fractal's again.
-TEST_F(MenuOnFractal, EditKeysInAFocusedTextFieldActOnItsText)
+void PutTextOnClipboard(const char* text)
 {
+    ASSERT_TRUE(OpenClipboard(NULL));
+    EmptyClipboard();
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, strlen(text) + 1);
+    strcpy(static_cast<char*>(GlobalLock(memory)), text);
+    GlobalUnlock(memory);
+    SetClipboardData(CF_TEXT, memory);
+    CloseClipboard();
+}
+
+// A field's whole text, with no step to undo; typed text put in at the
+// caret. Scintilla, a window of wide characters, takes its text through
+// its own messages.
+void SetFieldText(HWND field, const char* text)
+{
+    const bool scintilla = TextFieldOf(field) == TEXT_FIELD_FORMULA_EDITOR;
+    SendMessageA(field, scintilla ? SCI_SETTEXT : WM_SETTEXT, 0, (LPARAM)text);
+    SendMessageA(field, scintilla ? SCI_EMPTYUNDOBUFFER : EM_EMPTYUNDOBUFFER, 0, 0);
+}
+
+void TypeIntoField(HWND field, const char* text)
+{
+    const bool scintilla = TextFieldOf(field) == TEXT_FIELD_FORMULA_EDITOR;
+    SendMessageA(field, scintilla ? SCI_REPLACESEL : EM_REPLACESEL, TRUE, (LPARAM)text);
+}
+
+// The command the program's accelerator table gives Ctrl with the letter.
+int KeyCommand(char letter)
+{
+    HMODULE program = LoadProgramResources();
+    int command = 0;
+    for (const ACCEL& entry : ProgramAccelerators(program))
+        if ((entry.fVirt & FCONTROL) != 0 && entry.key == letter)
+            command = entry.cmd;
+    if (program != NULL)
+        FreeLibrary(program);
+    return command;
+}
+
+// The keys Ctrl+C, Ctrl+V, Ctrl+Z and Ctrl+Y (the commands the program's
+// accelerator table gives them) act on a focused text field of each kind,
+// the formula editor's Ctrl+Y too (Scintilla knows no EM_REDO), and never
+// on the fractal. The Edit menu agrees with them: Undo and Redo name no
+// step of the fractal and are greyed as the field has no step to take;
+// the items Copy Fractal, Paste Fractal, Paste Layer and the layer list's
+// paste act on the fractal whatever has the focus (once they copied the
+// field's text and pasted an entry into it), under the fractal's states:
+// Paste Fractal and Paste Layer are greyed for a text that is no fractal.
+// Outside a field Ctrl+Z is the fractal's undo again.
+TEST_F(MenuOnFractal, EditKeysActOnAFocusedTextFieldAndTheItemsOnTheFractal)
+{
+    StartToolkitOnce();
     LoadLibraryA("riched20.dll");
     HWND parent = CreateWindowA("STATIC", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200, NULL, NULL, NULL,
                                 NULL);
     HWND combo = CreateWindowA("COMBOBOX", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWN | CBS_AUTOHSCROLL, 0, 0, 200, 80,
                                parent, NULL, NULL, NULL);
+    PFrameWindow* formulas =
+        new PFrameWindow("Fractal Formulas", WID_COMPILER, WT_TOOL, true, false, 0, 0, 500, 400, true, false);
+    PFormulaEditor* editor = new PFormulaEditor(formulas, formulas->hwnd, "", 1804, 0, 0, 460, 340, 0, false);
+    ShowWindow(formulas->hwnd, SW_SHOW);
     const struct {
         const char* name;
         HWND field;
@@ -736,47 +786,73 @@ TEST_F(MenuOnFractal, EditKeysInAFocusedTextFieldActOnItsText)
         {"rich edit", CreateWindowA("RichEdit20A", "", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, 130, 200, 40, parent,
                                     NULL, NULL, NULL),
          true},
+        {"formula editor", editor->hwnd, true},
     };
+    const int copyKey = KeyCommand('C'), pasteKey = KeyCommand('V'), undoKey = KeyCommand('Z'),
+              redoKey = KeyCommand('Y');
+    ASSERT_TRUE(copyKey != 0 && pasteKey != 0 && undoKey != 0 && redoKey != 0);
     auto saved = g_RestoreUndoSnapshot.Get();
     g_RestoreUndoSnapshot = [](Fractal*, int redo) { g_Restored.push_back(redo); };
     g_Restored.clear();
-    char* entry = MakeParameterText(fractal, true, -1, true);
-    ASSERT_NE(nullptr, entry);
-    const std::string firstLine(entry, strcspn(entry, "\r\n"));
-    free(entry);
+    HandleMenuCommand(CMD_NEW_LAYERED);
+    Fractal* layered = CurrentFractal();
+    ASSERT_NE(nullptr, LayersOf(layered));
+    HandleMenuCommand(CMD_NEW_ESCAPETIME_LAYER);
+    auto grayed = [](int id) { return MenuCommandState(id).grayed; };
     for (const auto& f : fields) {
-        ASSERT_NE((HWND)NULL, f.field) << f.name;
-        SetWindowTextA(f.field, "abc def");
-        SendMessageA(f.field, EM_EMPTYUNDOBUFFER, 0, 0);
+        SCOPED_TRACE(f.name);
+        ASSERT_NE((HWND)NULL, f.field);
+        SelectFractal(layered, true);
+        SetFieldText(f.field, "abc def");
         SetFocus(f.field);
-        ASSERT_EQ(f.field, GetFocus()) << f.name;
+        ASSERT_EQ(f.field, GetFocus());
+        EXPECT_EQ("Undo\tCtrl+Z", MenuCommandState(CMD_UNDO).text);
+        EXPECT_EQ("Redo\tCtrl+Y", MenuCommandState(CMD_REDO).text);
+        EXPECT_TRUE(grayed(CMD_UNDO) && grayed(CMD_REDO)) << "the field has no step to take";
+
         SendMessageA(f.field, EM_SETSEL, 4, 7);
+        HandleMenuCommand(copyKey);
+        EXPECT_EQ("def", ClipboardText());
+        EXPECT_FALSE(grayed(CMD_COPY_FRACTAL));
         HandleMenuCommand(CMD_COPY_FRACTAL);
-        EXPECT_EQ("def", ClipboardText()) << f.name;
-        EXPECT_EQ("Undo\tCtrl+Z", MenuCommandState(CMD_UNDO).text) << f.name;
-        for (int id : {CMD_UNDO, CMD_COPY_FRACTAL, CMD_PASTE_FRACTAL})
-            EXPECT_FALSE(MenuCommandState(id).grayed) << f.name << " " << id;
-        EXPECT_EQ(!f.redoes, MenuCommandState(CMD_REDO).grayed) << f.name;
+        EXPECT_EQ(0u, ClipboardText().find(CurrentFractal()->name)) << ClipboardText();
 
         SendMessageA(f.field, EM_SETSEL, 7, 7);
-        SendMessageA(f.field, EM_REPLACESEL, TRUE, (LPARAM) "!");
-        HandleMenuCommand(CMD_UNDO);
-        EXPECT_EQ("abc def", WindowText(f.field)) << f.name;
-        HandleMenuCommand(CMD_REDO);
-        EXPECT_EQ(f.redoes ? "abc def!" : "abc def", WindowText(f.field)) << f.name;
+        TypeIntoField(f.field, "!");
+        EXPECT_FALSE(grayed(CMD_UNDO));
+        HandleMenuCommand(undoKey);
+        EXPECT_EQ("abc def", WindowText(f.field));
+        EXPECT_EQ(!f.redoes, grayed(CMD_REDO));
+        HandleMenuCommand(redoKey);
+        EXPECT_EQ(f.redoes ? "abc def!" : "abc def", WindowText(f.field));
+
+        PutTextOnClipboard("xyz");
+        EXPECT_TRUE(grayed(CMD_PASTE_FRACTAL) && grayed(CMD_PASTE_LAYER)) << "no fractal on the clipboard";
+        SetFieldText(f.field, "");
+        HandleMenuCommand(pasteKey);
+        EXPECT_EQ("xyz", WindowText(f.field));
 
         ASSERT_TRUE(CopyFractalToClipboard(fractal));
-        SetWindowTextA(f.field, "");
+        EXPECT_FALSE(grayed(CMD_PASTE_FRACTAL) || grayed(CMD_PASTE_LAYER));
+        const int layers = LayersOf(layered)->layers.Count();
+        HandleMenuCommand(CMD_PASTE_LAYER);
+        HandleMenuCommand(CMD_LAYER_LIST_PASTE);
+        EXPECT_EQ(layers + 2, LayersOf(layered)->layers.Count());
         HandleMenuCommand(CMD_PASTE_FRACTAL);
-        EXPECT_EQ(0u, WindowText(f.field).find(firstLine)) << f.name << ": " << WindowText(f.field);
-        EXPECT_EQ(fractal, CurrentFractal()) << f.name;
+        Fractal* pasted = CurrentFractal();
+        EXPECT_TRUE(pasted != layered && pasted != fractal && pasted->baseFractal == nullptr) << "no fractal was pasted";
+        EXPECT_EQ("xyz", WindowText(f.field)) << "an entry was pasted into the field";
     }
     EXPECT_TRUE(g_Restored.empty()) << "the fractal's steps were undone or redone " << g_Restored.size() << " times";
+    SelectFractal(layered, true);
     SetFocus(parent);
-    HandleMenuCommand(CMD_UNDO);
+    EXPECT_EQ(0u, MenuCommandState(CMD_UNDO).text.find("Undo: "));
+    HandleMenuCommand(undoKey);
     EXPECT_EQ(std::vector<int>{0}, g_Restored);
     g_RestoreUndoSnapshot = saved;
     DestroyWindow(parent);
+    delete editor;
+    delete formulas;
 }
 
 // The layer list's and the formula browser's commands press the buttons of
@@ -955,9 +1031,11 @@ TEST(MenuCommands, ResourceMenusAndCommandRowsNameTheSameCommands)
     const std::set<int> rows = {
 #define MENU_COMMAND(name, id, routine, parameter, state, hint) id,
 #define MENU_ITEM(name, id, hint) id,
+#define MENU_KEY(name, id, routine, parameter, item) id,
 #include "app/MenuCommandList.h"
 #undef MENU_COMMAND
 #undef MENU_ITEM
+#undef MENU_KEY
     };
     const std::set<int> outsideTheMenus = {29005, 29006, 29122, 29135, 29136, 29137, 29138,
                                            29210, 29211, 29212, 29213, 29214};

@@ -14,11 +14,6 @@
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
-# The Parameters window of fractal $1, floating or docked in the main frame
-# (its caption names the current fractal): its handle in PARM.
-parameters_of() {
-    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
-}
 HELP_TEXT="The real part (x) of the top-left corner of the view area. Type a number and press Enter to move that corner."
 help_shown() { probe window - "$HELP_TEXT" 100 >/dev/null; }
 help_gone() { ! help_shown; }
@@ -30,25 +25,25 @@ install_fixture Spiralix.par
 step "the Startup at 100 %"
 open_startup
 activate_frame
-wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
+wait_for 10 parameters Startup || fail "no Parameters window for the Startup"
 
 step "Ctrl+N makes the fractal Escapetime current"
 xdotool key ctrl+n
-wait_for 30 parameters_of Escapetime || fail "the Parameters window did not follow the new fractal"
+wait_for 30 parameters Escapetime || fail "the Parameters window did not follow the new fractal"
 
 # Ctrl+F6 goes round the two windows: the fractal the Parameters window shows next.
 for current in Startup Escapetime; do
     step "Ctrl+F6 activates $current"
     # No click: one on a fractal window would activate it by itself.
     xdotool key ctrl+F6
-    wait_for 30 parameters_of "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
+    wait_for 30 parameters "$current" || fail "after Ctrl+F6 the Parameters window does not show $current"
 done
 
 # A click that activates the frame from another of the program's windows
 # must activate the fractal window clicked as well.
 step "Tile keeps Escapetime current"
 probe command "$FRAME" 29123 >/dev/null
-wait_for 30 parameters_of Escapetime || fail "after Tile the Parameters window does not show Escapetime"
+wait_for 30 parameters Escapetime || fail "after Tile the Parameters window does not show Escapetime"
 step "one click on the Startup's caption, with the Tip of the Day active, makes the Startup current"
 probe command "$FRAME" 29220 >/dev/null
 TIP=$(probe window - "Tip of the Day" 30000) || fail "Help > Tip of the Day showed no window"
@@ -56,7 +51,7 @@ read -r TX TY TW TH <<<"$(probe origin "$TIP")"
 xdotool mousemove $((TX + TW / 2)) $((TY + 10)) click 1
 read -r SX SY SW SH <<<"$(probe origin "$(probe child Startup 1000)")" || fail "no Startup window"
 xdotool mousemove $((SX + SW / 2)) $((SY - 8)) click 1
-wait_for 30 parameters_of Startup || fail "a click on the Startup's caption did not make it current"
+wait_for 30 parameters Startup || fail "a click on the Startup's caption did not make it current"
 probe close "$TIP" >/dev/null
 probe gone "$TIP" 10000 >/dev/null || fail "the Tip of the Day did not close"
 
@@ -76,7 +71,7 @@ xdotool mousemove $((SX + SW / 2)) $((SY - 8)) click 1
 xdotool key ctrl+F4
 probe answer "Delete operation" 6 "$(ms 20)" >/dev/null || fail "Ctrl+F4 on the Startup asked nothing"
 probe gone "$STARTUP" "$(ms 20)" >/dev/null || fail "Yes left the Startup's window open"
-wait_for 30 parameters_of Escapetime || fail "after the Startup's window closed the Parameters window does not show Escapetime"
+wait_for 30 parameters Escapetime || fail "after the Startup's window closed the Parameters window does not show Escapetime"
 keep_screen closed
 close_program
 step "passed"

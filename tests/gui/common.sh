@@ -677,10 +677,12 @@ install_fixture() {
 
 # The calculation time the status bar shows for the current fractal.
 elapsed() { probe status "$FRAME" | sed -n 's/^1: Elapsed: //p'; }
-# The Parameters window of the Startup (PARM): it floats or is docked in
-# the main frame.
+# The Parameters window of fractal $1 (default: the Startup) in PARM: it
+# floats or is docked in the main frame, its caption naming the current
+# fractal.
 parameters() {
-    PARM=$(probe window - "Parameters : Startup" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : Startup" 100)
+    local title="Parameters : ${1:-Startup}"
+    PARM=$(probe window - "$title" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "$title" 100)
 }
 
 # The Edit menu opened from the keyboard: its popup's capture in $1.ppm,

@@ -7,7 +7,8 @@
 # opens its page of the help; an error typed into
 # the editor and Compile give "Formula contains errors." with the error in
 # the Messages window; an edit survives a visit of the Status
-# page; the formula trees' menu commands New
+# page; Edit > Undo chosen in the main menu takes the editor's typing back
+# and Ctrl+Y brings it again; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file; an edit left in
 # the editor is written to the file when the window closes and when the
 # program ends; a formula typed behind an entry and compiled is listed in
@@ -101,6 +102,25 @@ wait_for 10 eval '! control_shown "$WIN" 1806' || fail "the Status page did not 
 click_tab 0
 editor_keeps() { probe controls "$WIN" | grep -q "// kept"; }
 wait_for 10 editor_keeps || fail "the edit was lost on the way to the Status page"
+
+step "Edit > Undo chosen in the main menu takes the typing back in the editor, Ctrl+Y brings it again"
+# A click on the menu bar leaves the focus in the editor of this floating
+# window: the menu's Undo is the editor's, as Ctrl+Z is. The frame once
+# took the focus, and its Undo was the fractal's.
+click_on 1806
+wait_for 10 eval '[ "$(probe focus "$WIN")" = 1806 ]' || fail "a click into the editor left the focus at $(probe focus "$WIN")"
+xdotool key ctrl+End
+type_text "$(control "$WIN" 1806)" " // undone"
+read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+xdotool mousemove $((FX + 48)) $((FY - 10)) click 1
+MENU=$(probe window "#32768" - "$(ms 10)") || fail "a click on Edit opened no menu"
+foreground_is "$WIN" || fail "the click on the menu bar took the focus from the editor"
+xdotool key Down Return
+probe gone "$MENU" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open after Return"
+wait_for 10 eval '! editor_holds "// undone"' || fail "Edit > Undo did not take \"// undone\" back in the editor"
+editor_keeps || fail "Edit > Undo took more than the typing back"
+xdotool key ctrl+y
+wait_for 10 editor_holds "// undone" || fail "Ctrl+Y did not bring \"// undone\" back in the editor"
 
 step "New Formula and Delete Formula from the menu change the file"
 FILE="$DATA/Formulas/Compiler/Aaa_Test.str"

@@ -7,10 +7,14 @@
 # picture, makes Beta (two levels down) current: the pane is then about
 # Mid's own layers, its title, list and fields, and a Factor typed there
 # lands on Beta, not on Mid (a pane that listed Mid's layers once showed
-# and edited Mid's own factor). A slow second click on Beta's row renames
-# it in place: the list reads the new name at once, and after another row
-# is chosen and moved up (it once went on showing the name read from the
-# entry). Every wait polls with a timeout (tools/spxprobe.exe).
+# and edited Mid's own factor). With the focus in Beta's "&Iteration"
+# field and Beta's entry on the clipboard, Edit > Paste Layer chosen in
+# the menu adds a layer to Mid and leaves the field's text as it was (the
+# item once pasted the entry into the field). A slow second click on
+# Beta's row renames it in place: the list reads the new name at once,
+# and after another row is chosen and moved up (it once went on showing
+# the name read from the entry). Every wait polls with a timeout
+# (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -82,18 +86,54 @@ wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 30 ||
     fail "Beta chosen again, the pane shows $(pane_state): the Factor typed did not land on Beta"
 keep_screen layer-properties-depth2
 
+step "Edit > Paste Layer chosen in the menu with the focus in Beta's \"&Iteration\": a layer of Mid, the field as it was"
+# The item acts on the fractal whatever has the focus; its key would be
+# the field's (Ctrl+V pastes there), and it once pasted the entry there.
+probe command "$FRAME" 29042 >/dev/null || fail "Edit > Copy Fractal could not be posted"
+wait_for 20 eval 'probe clipboard | grep -q "^Beta *{"' || fail "Copy Fractal put no Beta on the clipboard"
+wait_for 20 parameters Beta || fail "no Parameters window for Beta"
+click_tab_in "$PARM" 1002 2
+wait_for 10 control_shown "$PARM" 1003 || fail "Beta's Formula tab shows no \"&Iteration\" field"
+click_control "$PARM" 1003
+wait_for 10 eval '[ "$(probe focus "$PARM")" = 1003 ]' || fail "a click into \"&Iteration\" left the focus at $(probe focus "$PARM")"
+read_text "$(control "$PARM" 1003)" || fail "the \"&Iteration\" field could not be read"
+ITERATIONS=$TEXT
+# The Edit menu opened by a click on its title; Paste Layer is its sixth
+# item (the separator is passed over).
+read -r FX FY _ _ <<<"$(probe origin "$FRAME")"
+xdotool mousemove $((FX + 48)) $((FY - 10)) click 1
+MENU=$(probe window "#32768" - "$(ms 10)") || fail "a click on Edit opened no menu"
+xdotool key Down Down Down Down Down Down
+keep_screen paste-layer-menu
+xdotool key Return
+probe gone "$MENU" "$(ms 10)" >/dev/null || fail "the Edit menu stayed open after Return"
+three_rows() { [ "$(rows | tr , '\n' | wc -l)" = 3 ]; }
+wait_for 30 three_rows || fail "Paste Layer added no layer to Mid: the pane shows $(pane_state)"
+step "the pane lists $(rows)"
+wait_for 60 eval '[ "$(probe title "$CHILD")" = "Startup (100%)" ]' || fail "the Startup with the new layer was not calculated"
+probe redraw "$FRAME" >/dev/null
+keep_screen paste-layer
+read_text "$(control "$PARM" 1003)" && [ "$TEXT" = "$ITERATIONS" ] ||
+    fail "after Paste Layer \"&Iteration\" reads \"$TEXT\", not \"$ITERATIONS\""
+
 step "a slow second click on Beta's row, Bx typed, Enter: the list reads Bx"
+# The rows after the paste: Beta first, then the pasted layer (its name
+# as the folder made it) and Gamma.
+IFS=, read -r FIRST PASTED LAST <<<"$(rows)"
+[ "$FIRST,$LAST" = Beta,Gamma ] || fail "after Paste Layer the rows are $(rows)"
 # The wrapped xdotool presses again at the row's point only past the
 # double-click time; the editor opens once that time has passed.
+click_row 0
+wait_for 20 pane_shows "Layer Properties : Mid" "Beta,$PASTED,Gamma" 30 || fail "Beta chosen again, the pane shows $(pane_state)"
 click_row 0
 wait_for 20 editor_open || fail "a second click on the chosen row opened no rename editor ($(pane_state))"
 type_text "$EDITOR" Bx whole
 xdotool key Return
-wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma" 30 || fail "after the rename the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mid" "Bx,$PASTED,Gamma" 30 || fail "after the rename the pane shows $(pane_state)"
 keep_screen layer-properties-renamed
-click_row 1
-wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
+click_row 2
+wait_for 20 pane_shows "Layer Properties : Mid" "Bx,$PASTED,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
 click_control "$LAYERS" 1163
-wait_for 20 pane_shows "Layer Properties : Mid" "Gamma,Bx" 50 || fail "after Layer Up the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma,$PASTED" 50 || fail "after Layer Up the pane shows $(pane_state)"
 close_program
 step "passed"

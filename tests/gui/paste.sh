@@ -11,9 +11,6 @@ set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="row-*.ppm"
-parameters_of() {
-    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
-}
 # The handle of the shown static text $1 in the Parameters window.
 label() { probe controls "$PARM" | awk -v t="\"$1\"" '$2 == "Static" && $4 == t { print $3 }' | head -1; }
 
@@ -53,14 +50,14 @@ install_fixture Spiralix.par
 
 step "the Startup at 100 %"
 open_startup
-wait_for 10 parameters_of Startup || fail "no Parameters window for the Startup"
+wait_for 10 parameters Startup || fail "no Parameters window for the Startup"
 
 step "Edit > Copy Fractal, Edit > Paste Fractal"
 probe command "$FRAME" 29042 >/dev/null || fail "the Copy Fractal command could not be posted"
 wait_for 20 eval 'probe clipboard | grep -q "^Startup *{"' || fail "Copy Fractal put no Startup on the clipboard"
 probe command "$FRAME" 29299 >/dev/null || fail "the Paste Fractal command could not be posted"
 PASTED=$(probe child Startup.1 $((30000 * ${SPIRALIX_TIMEOUT_FACTOR:-1}))) || fail "no window \"Startup.1\" after the paste"
-wait_for 60 parameters_of Startup.1 || fail "the pasted fractal did not become current"
+wait_for 60 parameters Startup.1 || fail "the pasted fractal did not become current"
 wait_for 60 eval '[ "$(probe title "$PASTED")" = "Startup.1 (100%)" ]' || fail "the pasted fractal was not calculated"
 wait_for 10 eval '[ -n "$(label -45)" ]' || fail "the Area page shows no Angle scale"
 steady_row "$WORK/row-pasted.ppm" || fail "the Angle scale could not be captured"

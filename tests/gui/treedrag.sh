@@ -23,10 +23,6 @@ item() {
         '{ sub(/\*$/, "", $2); sub(/\*$/, "", $3) } $2 == t && (p == "" || $3 == p) { print $1; exit }'
 }
 has_item() { [ -n "$(item "$@")" ]; }
-# The Parameters window naming fractal $1 (floating or docked) in PARM.
-parameters_of() {
-    PARM=$(probe window - "Parameters : $1" 100) || PARM=$(probe inner "$FRAME" vuzaz_window "Parameters : $1" 100)
-}
 # The edit field of the Angle row (1056) in PARM.
 angle_field() { probe controls "$PARM" | awk '$1 == 1056 && $2 == "Edit" { print $3; exit }'; }
 REFUSED='Nothing is changed: no fractal is selected in the folder "Change me". Select a fractal first.'
@@ -46,7 +42,7 @@ step "the Startup at 100 %"
 open_startup
 
 step "a new folder"
-wait_for 20 parameters_of Startup || fail "no Parameters window for the Startup"
+wait_for 20 parameters Startup || fail "no Parameters window for the Startup"
 probe command "$FRAME" 29103 >/dev/null || fail "File > New Folder could not be posted"
 
 step "10 typed into the Angle field of the Startup's Parameters is refused aloud"
@@ -69,7 +65,7 @@ wait_for 20 has_item Spiralix.Par || fail "the tree does not list Spiralix.Par"
 click_item Spiralix.Par
 
 step "the folder clicked, the tool windows show no fractal"
-names_startup() { parameters_of Startup; }
+names_startup() { parameters Startup; }
 wait_for 20 eval '! names_startup' || fail "a Parameters window still reads \"Parameters : Startup\""
 # Docked, it rolls up with its controls gone; floating, it is hidden.
 if PARM=$(probe inner "$FRAME" vuzaz_window Parameters 100); then
