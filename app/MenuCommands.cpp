@@ -88,6 +88,12 @@ const char kCopyFailedTitle[] = "Copy Fractal";
 const char kCopyFailedText[] =
     "The fractal could not be copied to the clipboard. Another program may be holding the clipboard open: "
     "try again.";
+// Paste Layer with no layered fractal to take the layer: the item stays
+// enabled for the clipboard's fractal, so the choice is answered aloud.
+const char kPasteLayerTitle[] = "Paste Layer";
+const char kNoLayeredFractalText[] =
+    "The current fractal has no layers: Paste Layer adds the fractal in the clipboard as a layer of a layered "
+    "fractal. Choose a layered fractal or one of its layers first, or use Paste Fractal.";
 
 // The fractal of the window, an entry of its folder of its own: the
 // commands on the whole fractal (undo, the calculation, revert, duplicate,
@@ -490,6 +496,8 @@ void PasteFractal(int target)
         Fractal* base = LayerListOwner();
         if (base != nullptr && LayersOf(base) != nullptr)
             PasteFractalFromClipboard(base);
+        else
+            PMessageBox(MB_STYLE_INFO).Show(kPasteLayerTitle, kNoLayeredFractalText);
         return;
     }
     PasteFractalFromClipboard(nullptr);

@@ -327,6 +327,24 @@ TEST_F(MenuOnFractal, NewLayerAndPasteAsLayerStopAtTheLayerLimit)
         EXPECT_NE(std::string::npos, box.text.find("holds more than 1000 layers: the layer is not added.")) << box.text;
 }
 
+// Paste Layer with a plain fractal current has no layered fractal to add
+// the layer to: it says so in a box, and no fractal is added anywhere (it
+// once did nothing and said nothing).
+TEST_F(MenuOnFractal, PasteLayerWithoutALayeredFractalSaysSo)
+{
+    ASSERT_EQ(nullptr, LayersOf(fractal));
+    ASSERT_TRUE(CopyFractalToClipboard(fractal));
+    ASSERT_FALSE(MenuCommandState(CMD_PASTE_LAYER).grayed);
+    const int fractals = fractal->folder->fractals.Count();
+    ScriptedBoxes boxes;
+    HandleMenuCommand(CMD_PASTE_LAYER);
+    EXPECT_EQ(fractals, fractal->folder->fractals.Count());
+    EXPECT_EQ(fractal, CurrentFractal());
+    ASSERT_EQ(1u, boxes.Count());
+    EXPECT_EQ("Paste Layer", boxes.Shown()[0].title);
+    EXPECT_NE(std::string::npos, boxes.Shown()[0].text.find("Paste Layer adds the fractal in the clipboard as a layer"));
+}
+
 // The Layers menu's delete, clone, up and down reach the layer window's
 // buttons: the selected layer moves, is cloned or goes, in the running
 // program's layered fractal with its calculating layers.
