@@ -172,11 +172,12 @@ struct TurnZoom {
 // and bottom (summed over the levels) from whole's, with the turn's zoom
 // of whole's picture. The composition lines a layer's rows up at the
 // bottom, so whole's pixel p is the target's pixel p - offset with the
-// offset below. Zoomed by the same map of whole's pixels, every layer
-// stays in register at every depth, whatever its size; a zoom about its
-// own pointer left it a share of its offsets off at every turn, and later
-// turns magnified that. A camera has no plane to keep in register: it aims
-// at the surface under the pointer, as a double click there does.
+// offset below. Only the same map of whole's pixels keeps every layer in
+// register at every depth, whatever its size: a layer zoomed about its
+// own pointer or centre lands a share of its offsets off, which later
+// turns magnify, and its point seldom falls on a whole pixel. A camera
+// has no plane to keep in register: it aims at the surface under the
+// pointer, as a double click there does.
 void ZoomWithPicture(Fractal* target, const Fractal* whole, const TurnZoom& zoom, int x, int y, bool forward,
                      int left, int bottom)
 {
