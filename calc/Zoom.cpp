@@ -444,17 +444,21 @@ void Fractal::ZoomAt(int col, int row, double factor)
             ZoomCamera(this, col, row, factor);
         return;
     }
-    if (!KindOf(this).zoomBox)
-        return;
-    int W = header->Width, H = header->Height;
     if (factor < 1) {
-        col = W / 2;
-        row = H / 2;
+        col = header->Width / 2;
+        row = header->Height / 2;
     }
+    ZoomAbout(col, row, factor);
+}
+
+void Fractal::ZoomAbout(double col, double row, double factor)
+{
+    if (!typeParameters || !KindOf(this).zoomBox || HasOwnRenderer(this))
+        return;
     BigNumber x[3], y[3];
     GetViewCorners(x, y);
     BigNumber ax = x[1] - x[0], ay = y[1] - y[0], dx = x[2] - x[1], dy = y[2] - y[1];
-    BigNumber c(col), r(row), w(W), h(H);
+    BigNumber c(col), r(row), w(header->Width), h(header->Height);
     BigNumber px = x[0] + (ax * c) / w + (dx * r) / h;
     BigNumber py = y[0] + (ay * c) / w + (dy * r) / h;
     BigNumber g = BigNumber("0.5") / BigNumber(factor);

@@ -162,27 +162,40 @@ void AttractorWheel(Fractal* fractal, int delta)
     g_UiHandlers.RefreshAttractorView(fractal, false);
 }
 
-// The pixel a turn zooms f about (column, row from the top), its pointer
-// at (x, y) of its own picture. A forward turn: one fifth of the way from
-// f's centre towards the pointer, which the zoom brings to the centre, so
-// that the point under the pointer stays there; a quaternion's camera
-// aims at the pointer itself (its row counted from the bottom). A backward
-// turn zooms out about the centre.
-void WheelZoomPoint(const Fractal* f, int x, int y, bool forward, int* column, int* row)
+// One turn's zoom of the picture under the pointer: the pixel it brings
+// to the centre (column, row from the top) and the factor.
+struct TurnZoom {
+    double column, row, factor;
+};
+
+// Zooms target, a fractal of the picture of whole whose pixels lie left
+// and bottom (summed over the levels) from whole's, with the turn's zoom
+// of whole's picture. The composition lines a layer's rows up at the
+// bottom, so whole's pixel p is the target's pixel p - offset with the
+// offset below. Only the same map of whole's pixels keeps every layer in
+// register at every depth, whatever its size: a layer zoomed about its
+// own pointer or centre lands a share of its offsets off, which later
+// turns magnify, and its point seldom falls on a whole pixel. A camera
+// has no plane to keep in register: it aims at the surface under the
+// pointer, as a double click there does.
+void ZoomWithPicture(Fractal* target, const Fractal* whole, const TurnZoom& zoom, int x, int y, bool forward,
+                     int left, int bottom)
 {
-    const int w = f->header->Width, h = f->header->Height;
-    *column = w / 2;
-    *row = h / 2 + 2;
-    if (!forward)
-        return;
-    if (HasOwnRenderer(f)) {
-        *column = x;
-        *row = h - y - 1;
+    const int w = target->header->Width, h = target->header->Height;
+    const int offsetX = left, offsetY = whole->header->Height - h - bottom;
+    if (HasOwnRenderer(target)) {
+        if (forward)
+            target->ZoomAt(x - offsetX, y - offsetY, zoom.factor);
+        else
+            target->ZoomAt(w / 2, h / 2 + 2, zoom.factor);
         return;
     }
-    const WheelZoomStep step = ForwardWheelStep(x, h - y - 1, w, h, 0, 0, 1, 1);
-    *column = step.column;
-    *row = h - step.row - 1;
+    // whole's pixel q goes to C + (q - P) k (C its centre, P the zoom's
+    // pixel, k the factor); the target's pixel q - o to C + (q - P) k - o,
+    // which brings P + (c + o - C) / k - o to the target's centre c.
+    const double wholeX = whole->header->Width / 2.0, wholeY = whole->header->Height / 2.0;
+    target->ZoomAbout(zoom.column + (w / 2.0 + offsetX - wholeX) / zoom.factor - offsetX,
+                      zoom.row + (h / 2.0 + offsetY - wholeY) / zoom.factor - offsetY, zoom.factor);
 }
 
 }  // namespace
@@ -304,17 +317,21 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
     FractalTask* task = fractal->task;
     const int w = fractal->header->Width, h = fractal->header->Height;
     // The part of the old picture the new view shows: narrowed about the
-    // zoom point, or widened about its centre.
+    // zoom point, or widened about its centre. A forward turn zooms about
+    // the point one fifth of the way from the centre towards the pointer,
+    // which keeps the point under the pointer near it; a backward turn
+    // zooms out about the centre.
     const ImageSnapshot* pending = task->snapshot;
     double left = pending != NULL ? pending->left : 0, top = pending != NULL ? pending->top : 0;
     double right = pending != NULL ? pending->right : 1, bottom = pending != NULL ? pending->bottom : 1;
+    TurnZoom zoom = {(double)(w / 2), (double)(h / 2), 0.8333333333333334};
     if (forward) {
         const WheelZoomStep step = ForwardWheelStep(x, h - y - 1, w, h, left, top, right, bottom);
         left = step.left, top = step.top, right = step.right, bottom = step.bottom;
+        zoom = {(double)step.column, (double)(h - step.row - 1), 1.2};
     } else {
         BackwardWheelRect(&left, &top, &right, &bottom);
     }
-    const double factor = forward ? 1.2 : 0.8333333333333334;
     // The fractal and the layers that follow its zooms, at every depth, as
     // one edit; the stretched old picture stands in at once, until the new
     // one comes (or, without redrawing on the wheel, until it is asked for).
@@ -325,12 +342,7 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
                    // picture is copied before its own view changes.
                    if (target == fractal && task->snapshot == NULL)
                        fractal->TakeImageSnapshot();
-                   // Each layer zooms about its own pointer, the pointer
-                   // less its offsets: the point under the pointer stays
-                   // under it at every depth.
-                   int column, row;
-                   WheelZoomPoint(target, x - layerLeft, y + layerBottom, forward, &column, &row);
-                   target->ZoomAt(column, row, factor);
+                   ZoomWithPicture(target, fractal, zoom, x, y, forward, layerLeft, layerBottom);
                    ImageSnapshot* snapshot = task->snapshot;
                    if (target != fractal || snapshot == NULL)
                        return;

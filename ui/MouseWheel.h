@@ -25,7 +25,8 @@ void ScrollWheelLines(PScrollPane* pane, int delta);
 void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY, int delta);
 // The 2D wheel zoom of a fractal with a task, the pointer at (x, y) of
 // its picture (rows from the top): the fractal and the layers that follow
-// it at every depth, each about its own pointer, as one edit.
+// it at every depth zoom as one picture, in one edit; a quaternion's
+// camera, its own or a layer's, aims at the surface under the pointer.
 void WheelZoomAt(Fractal* fractal, int x, int y, bool forward);
 
 // A forward turn: 0 <= delta < 10000; every other delta turns backward.

@@ -17,15 +17,19 @@
 #include "app/FractalMouse.h"
 #include "app/FractalMouseParts.h"
 #include "app/MenuCommands.h"
+#include "calc/task/BareTask.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "document/FractalTask.h"
 #include "document/DocumentHooks.h"
 #include "document/DocumentSettings.h"
+#include "document/EscapetimeParameters.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "document/Layer.h"
 #include "document/Layers.h"
+#include "document/QuaternionParameters.h"
 #include "document/Selection.h"
+#include "document/TypeParameters.h"
 #include "document/Undo.h"
 #include "files/settings/Settings.h"
 #include "tests/toolwindows/ControlReading.h"
@@ -34,6 +38,7 @@
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "ui/FrameWindow.h"
+#include "ui/MouseWheel.h"
 #include "ui/Toolkit.h"
 #include "ui/UiHandlers.h"
 #include "view3d/CameraWidget.h"
@@ -562,6 +567,99 @@ TEST_F(MouseOnFractal, APressOnTheCameraWidgetPicksWhatTheDragMoves)
     EXPECT_EQ(steps, quaternion->undoSteps.Count());
     task.cameraWidget = nullptr;
     GiveTaskBack(quaternion);
+}
+
+namespace {
+
+// Depths under every pixel of a quaternion's task, each pixel its own, so
+// that the surface under one pixel is no other's.
+void FillDepths(Fractal* f)
+{
+    Array2D* depths = f->task->plane0;
+    if (!depths->IsAllocated()) {
+        ASSERT_TRUE(depths->Allocate(f->GetBufferWidth(), f->header->Height, sizeof(float)));
+    }
+    float* d = static_cast<float*>(depths->data);
+    for (int row = 0; row < f->header->Height; ++row)
+        for (int col = 0; col < f->GetBufferWidth(); ++col)
+            d[row * f->GetBufferWidth() + col] = 0.3f + 0.004f * row + 0.001f * col;
+}
+
+void ExpectSameCamera(const QuaternionParameters* a, const QuaternionParameters* b)
+{
+    const double as[] = {a->Obs_x, a->Obs_y, a->Obs_z, a->Viewpoint_x, a->Viewpoint_y, a->Viewpoint_z,
+                         a->top_x, a->top_y, a->top_z, a->backClippingPlane};
+    const double bs[] = {b->Obs_x, b->Obs_y, b->Obs_z, b->Viewpoint_x, b->Viewpoint_y, b->Viewpoint_z,
+                         b->top_x, b->top_y, b->top_z, b->backClippingPlane};
+    for (size_t i = 0; i < sizeof as / sizeof as[0]; ++i)
+        EXPECT_EQ(as[i], bs[i]) << "camera value " << i;
+}
+
+}  // namespace
+
+// A forward wheel turn over a quaternion aims its camera at the surface
+// under the pointer: the camera a double click on that pixel gives, in its
+// own window and as a layer at offsets under a layered fractal's pointer.
+// The wheel counted the row from the bottom: a turn at row 30 of 100 went
+// for the surface under row 69.
+TEST_F(MouseOnFractal, AWheelTurnOverAQuaternionAimsWhereADoubleClickDoes)
+{
+    const struct {
+        const char* what;
+        bool layer;
+        int x, y;   // the pointer on the wheel's picture
+    } cases[] = {
+        {"its own window", false, 130, 30},
+        // A 200 x 100 quaternion 40 right of a layered fractal's 240 x 150
+        // picture's left edge and 25 above its bottom: its row 30 is the
+        // picture's row 55.
+        {"a layer", true, 170, 55},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fractal* clicked = LendTaskTo(FT_QUATERNION);
+        clicked->header->Width = 200;
+        clicked->header->Height = 100;
+        FillDepths(clicked);
+        MouseClicked(&window, 130, 30, ME_LEFT_DOUBLE);
+
+        Fractal* turned = new Fractal(FT_QUATERNION, 0);
+        turned->header->Width = 200;
+        turned->header->Height = 100;
+        ASSERT_NE(AttachBareTask(turned), nullptr);
+        FillDepths(turned);
+        Fractal* layered = nullptr;
+        Layer* layer = nullptr;
+        if (c.layer) {
+            layered = new Fractal(FT_LAYERED, 0);
+            layered->header->Width = 240;
+            layered->header->Height = 150;
+            ASSERT_NE(AttachBareTask(layered), nullptr);
+            layer = new Layer();
+            layer->fractal = turned;
+            layer->leftOffset = 40;
+            layer->bottomOffset = 25;
+            turned->layer = layer;
+            turned->baseFractal = layered;
+            TypeParameters<LayeredParameters>(layered)->layers.Append(layer);
+        }
+        WheelZoomAt(c.layer ? layered : turned, c.x, c.y, true);
+        ExpectSameCamera(TypeParameters<QuaternionParameters>(clicked), TypeParameters<QuaternionParameters>(turned));
+
+        if (layered != nullptr) {
+            TypeParameters<LayeredParameters>(layered)->layers.Remove(layer);
+            layer->fractal = nullptr;
+            delete layer;
+            turned->layer = nullptr;
+            turned->baseFractal = nullptr;
+            FreeBareTask(layered);
+            delete layered;
+        }
+        FreeBareTask(turned);
+        delete turned;
+        task.plane0->Free();
+        GiveTaskBack(clicked);
+    }
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // Zooming and moving on fractals with a windowless task: the point under
 // the pixel, rotated views, the animation's rectangles through the drawing
 // seam, box zooms that do nothing, pass limits by the surviving values, a
-// layered move, and the quaternion camera's zoom target.
+// layered move, wheel turns over a layered picture, and the quaternion
+// camera's zoom target.
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string>
@@ -20,6 +21,7 @@
 #include "document/QuaternionParameters.h"
 #include "document/TypeParameters.h"
 #include "document/Undo.h"
+#include "ui/MouseWheel.h"
 
 namespace {
 
@@ -368,6 +370,176 @@ TEST(Zoom, LayeredMoveRecordsOneStep)
         delete layer;
     }
     Free(base);
+}
+
+// A layered fractal of windowless fractals, the layered fractal first;
+// frees them all.
+class LayerPicture {
+public:
+    LayerPicture(int w, int h) { outer = Make(FT_LAYERED, w, h); }
+    // A layer of layered at whole pixels left, bottom of its picture.
+    Fractal* Add(Fractal* layered, int type, int w, int h, int left, int bottom)
+    {
+        Fractal* f = Make(type, w, h);
+        Layer* layer = new Layer();
+        layer->fractal = f;
+        layer->leftOffset = left;
+        layer->bottomOffset = bottom;
+        f->layer = layer;
+        f->baseFractal = layered;
+        TypeParameters<LayeredParameters>(layered)->layers.Append(layer);
+        return f;
+    }
+    ~LayerPicture()
+    {
+        for (size_t i = all.size(); i-- > 0;) {
+            Fractal* f = all[i];
+            if (Layer* layer = f->layer) {
+                TypeParameters<LayeredParameters>(f->baseFractal)->layers.Remove(layer);
+                f->layer = nullptr;
+                f->baseFractal = nullptr;
+                layer->fractal = nullptr;
+                delete layer;
+            }
+            Free(f);
+        }
+    }
+    Fractal* outer = nullptr;
+    std::vector<Fractal*> all;
+
+private:
+    Fractal* Make(int type, int w, int h)
+    {
+        Fractal* f = new Fractal(type, 0);
+        f->header->Width = w;
+        f->header->Height = h;
+        EXPECT_NE(AttachBareTask(f), nullptr);
+        all.push_back(f);
+        return f;
+    }
+};
+
+// One axis of a map of pixels: a x pixel + b.
+struct AxisMap {
+    long double a = 1, b = 0;
+    long double operator()(long double pixel) const { return a * pixel + b; }
+};
+
+// Wheel turns zoom a layered picture as one at every depth, whatever a
+// layer's size and offsets: after the turns, each fractal's view shows at
+// each pixel what the layered fractal's own zooms of its pixels put there,
+// worked out here in long double from the turn's rule (the point one fifth
+// of the way from the centre to the pointer comes to the centre, a
+// backward turn zooms out about the centre) and the composition's (a
+// layer's rows line up with the picture's at the bottom). Each layer
+// zoomed about its own pointer lay 41 pixels off after ten forward turns
+// at offset 40; a backward turn about its own centre slid it 6.7 pixels,
+// and layers that coincided stood 8 pixels apart after one turn in and one
+// out.
+TEST(Zoom, WheelTurnsZoomTheLayeredPictureAsOne)
+{
+    PrepareDocumentModel();
+    const struct {
+        const char* what;
+        int x, y;        // the pointer (rows from the top)
+        int in, out;     // forward turns, then backward ones
+    } cases[] = {
+        {"ten in and ten out", 150, 30, 10, 10},
+        {"one in and one out", 37, 81, 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int W = 200, H = 100;
+        LayerPicture picture(W, H);
+        Fractal* outer = picture.outer;
+        // Shifted shows what Base shows, 40 pixels to the right and 25
+        // lower: its pixel (col, row) is Base's (col + 40, row + 25).
+        Fractal* base = picture.Add(outer, FT_PLASMA, W, H, 0, 0);
+        Fractal* shifted = picture.Add(outer, FT_PLASMA, W, H, 40, -25);
+        picture.Add(outer, FT_PLASMA, 120, 90, -25, 10);
+        Fractal* mid = picture.Add(outer, FT_LAYERED, 160, 80, 30, 20);
+        picture.Add(mid, FT_PLASMA, 100, 60, 40, -25);
+        picture.Add(mid, FT_PLASMA, 160, 80, -25, 40);
+        base->typeParameters->SetCorners(-2.5, 1.5, 1.5, -1.5);
+        shifted->typeParameters->SetCorners(-2.5 + 40 * 0.02, 1.5 - 25 * 0.03, 1.5 + 40 * 0.02, -1.5 - 25 * 0.03);
+        outer->typeParameters->SetCorners(-2, 1, 2, -1);
+        for (size_t i = 3; i < picture.all.size(); ++i)
+            picture.all[i]->typeParameters->SetCorners(-1 - 0.1 * i, 0.5 + 0.2 * i, 1.5, -0.7);
+
+        // Each fractal: its offsets from the outer picture's pixels (rows
+        // from the top), its size and its view before the turns.
+        struct Start {
+            int dx, dy, w, h;
+            long double left, top, right, bottom;
+        };
+        std::vector<Start> starts;
+        for (Fractal* f : picture.all) {
+            int left = 0, bottom = 0;
+            for (const Fractal* g = f; g->layer; g = g->baseFractal) {
+                left += (int)g->layer->leftOffset;
+                bottom += (int)g->layer->bottomOffset;
+            }
+            const int w = f->header->Width, h = f->header->Height;
+            // Stored rows from the bottom: the layer's row r is the
+            // picture's r + bottom.
+            const ViewParameters* v = f->typeParameters;
+            starts.push_back({left, (H - 1 - bottom) - (h - 1), w, h, D(v->TopLeftR), D(v->TopLeftI),
+                              D(v->BottomRightR), D(v->BottomRightI)});
+        }
+
+        // The outer picture's pixels now to those before the turns.
+        AxisMap columns, rows;
+        auto turn = [&](bool forward) {
+            WheelZoomAt(outer, c.x, c.y, forward);
+            long double k = 1.2L, pc = W / 2, pr = H / 2;
+            if (forward) {
+                const int up = H - 1 - c.y;
+                pc = (int)((c.x - W / 2) * 0.2 + W / 2);
+                pr = H - 1 - (int)((up - H / 2) * 0.2 + H / 2);
+            } else {
+                k = 1 / 1.2L;
+            }
+            // The new pixel p was the old pixel P + (p - centre) / k.
+            columns = {columns.a / k, columns(pc - W / 2.0L / k)};
+            rows = {rows.a / k, rows(pr - H / 2.0L / k)};
+        };
+        for (int i = 0; i < c.in; ++i)
+            turn(true);
+        for (int i = 0; i < c.out; ++i)
+            turn(false);
+
+        for (size_t i = 0; i < picture.all.size(); ++i) {
+            const Start& s = starts[i];
+            const ViewParameters* v = picture.all[i]->typeParameters;
+            // The view's corners are its pixels (0, 0) and (w, h).
+            const long double expected[4] = {
+                s.left + (s.right - s.left) * (columns(0 + s.dx) - s.dx) / s.w,
+                s.top + (s.bottom - s.top) * (rows(0 + s.dy) - s.dy) / s.h,
+                s.left + (s.right - s.left) * (columns(s.w + s.dx) - s.dx) / s.w,
+                s.top + (s.bottom - s.top) * (rows(s.h + s.dy) - s.dy) / s.h,
+            };
+            const long double actual[4] = {D(v->TopLeftR), D(v->TopLeftI), D(v->BottomRightR), D(v->BottomRightI)};
+            const long double pixel[2] = {(actual[2] - actual[0]) / s.w, (actual[3] - actual[1]) / s.h};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_LT(fabsl((actual[k] - expected[k]) / pixel[k % 2]), 0.5L)
+                    << "fractal " << i << " at offsets " << s.dx << ", " << s.dy << ": corner value " << k
+                    << " is " << (double)actual[k] << ", the picture puts " << (double)expected[k];
+        }
+
+        // Base and Shifted still show the same point at the picture's
+        // centre and corners.
+        const ViewParameters* b = base->typeParameters;
+        const ViewParameters* t = shifted->typeParameters;
+        const double bw = D(b->BottomRightR - b->TopLeftR) / W, bh = D(b->BottomRightI - b->TopLeftI) / H;
+        const double tw = D(t->BottomRightR - t->TopLeftR) / W, th = D(t->BottomRightI - t->TopLeftI) / H;
+        const int points[][2] = {{100, 50}, {40, 25}, {199, 99}};
+        for (const auto& p : points) {
+            const double re = D(b->TopLeftR) + bw * p[0], im = D(b->TopLeftI) + bh * p[1];
+            const double shiftedRe = D(t->TopLeftR) + tw * (p[0] - 40), shiftedIm = D(t->TopLeftI) + th * (p[1] - 25);
+            EXPECT_LT(hypot((re - shiftedRe) / bw, (im - shiftedIm) / bh), 1.0)
+                << "Base and Shifted part at the picture's pixel " << p[0] << ", " << p[1];
+        }
+    }
 }
 
 // The quaternion zoom aims at the surface under the pixel; a background

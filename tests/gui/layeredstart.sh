@@ -24,7 +24,10 @@
 # the nested fractal's window to the front, and with Gamma's Auto Zoom
 # off a wheel turn leaves Gamma's view. The nested fractal's duplicate
 # shows its picture too, as does the copy of a new plasma, whose picture
-# has one byte a pixel. These faults are told together at the end.
+# has one byte a pixel. A backward wheel turn over a layered fractal whose
+# two layers coincide, one at offsets (tests/gui/fixtures/Offsets.par),
+# leaves them coinciding in the saved entry. These faults are told
+# together at the end.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 # Unmanaged, the first click on a floating tool window that is not the
@@ -185,7 +188,8 @@ shows_render() {
         fault "the nested fractal $3 differs from its windowless render ($alike alike)"
 }
 
-# File > Save Fractal of the nested fractal into $WORK/$1.par.
+# File > Save Fractal of the current fractal, the nested one or $2, into
+# $WORK/$1.par.
 save_nested() {
     probe command "$FRAME" 29106 >/dev/null || fail "the Save Fractal command could not be posted"
     REQUESTER=$(probe window '#32770' "Please select a parameter file to save the fractal in..." "$(ms 15)") ||
@@ -193,7 +197,7 @@ save_nested() {
     read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
     xdotool mousemove $((RX + 30)) $((RY + 10))
     type_into_requester "$REQUESTER" "$(windows_path "$WORK/$1.par")"
-    wait_for 30 grep -qs "Nested" "$WORK/$1.par"
+    wait_for 30 grep -qs "${2:-Nested}" "$WORK/$1.par"
 }
 
 step "the nested fractal, Alpha hidden, shows its render at 128 x 64"
@@ -427,6 +431,44 @@ keep_screen dup-plasma
 # after which the program ends.
 ! probe window '#32770' Exception 0 >/dev/null || fail "Duplicate of the plasma raised an exception"
 within 30 titled "$COPY" "Plasma.1 (100%)" || fault "the copy of the plasma never shows 100 % (title \"$(probe title "$COPY")\")"
+
+step "a backward wheel turn over Offsets keeps its layers in register"
+# Shifted, 40 pixels right and 25 down, shows what Base shows under it, at
+# half opacity. Each layer zoomed out about its own centre slid a sixth of
+# its offsets against the other: Base then showed twice.
+probe command "$FRAME" 29002 >/dev/null || fail "the Load command could not be posted"
+REQUESTER=$(probe window '#32770' "Loading fractal data structures" "$(ms 15)") || fail "no Load requester"
+read -r RX RY _ _ <<<"$(probe rect "$REQUESTER")"
+xdotool mousemove $((RX + 30)) $((RY + 10))
+type_into_requester "$REQUESTER" "$(windows_path "$ROOT/tests/gui/fixtures/Offsets.par")"
+OFFSETS=$(probe child Offsets "$(ms 30)") || fail "the loaded Offsets opened no window"
+CHILD=$OFFSETS wait_picture Offsets 240 "" "$WORK/offsets.ppm" ||
+    fault "the loaded Offsets shows no steady picture at 100 % (title \"$(probe title "$OFFSETS")\")"
+keep_screen offsets
+read -r OX OY CW CH <<<"$(probe origin "$OFFSETS")"
+xdotool mousemove $((OX + 20)) $((OY + 20)) click 1
+xdotool mousemove $((OX + CW * 3 / 4)) $((OY + CH / 4)) click 5
+CHILD=$OFFSETS wait_picture Offsets 240 "$WORK/offsets.ppm" "$WORK/offsets-out.ppm" ||
+    fault "Offsets shows no new picture after a backward wheel turn (title \"$(probe title "$OFFSETS")\")"
+keep_screen offsets-wheel-out
+save_nested offsets-out Offsets || fail "Offsets was not saved after the wheel turn"
+# The pixels between where Shifted shows Base's plane and where it should.
+APART=$(wine "$BUILD/spxpar.exe" dump "$(windows_path "$WORK/offsets-out.par")" --entry Offsets </dev/null 2>/dev/null |
+    tr -d '\r' | awk -F= '
+        /^layer[01]\.(TopLeft|BottomRight)[RI]=/ { v[$1] = $2 }
+        END {
+            if (!("layer1.TopLeftR" in v) || !("layer0.TopLeftR" in v)) { print "unread"; exit }
+            w = (v["layer1.BottomRightR"] - v["layer1.TopLeftR"]) / 200
+            h = (v["layer1.TopLeftI"] - v["layer1.BottomRightI"]) / 100
+            x = (v["layer0.TopLeftR"] - v["layer1.TopLeftR"]) / w - 40
+            y = (v["layer1.TopLeftI"] - v["layer0.TopLeftI"]) / h - 25
+            s = (v["layer0.BottomRightR"] - v["layer0.TopLeftR"]) / (200 * w) - 1
+            printf "%.2f %.2f %.4f\n", x, y, s
+        }')
+awk -v a="$APART" 'BEGIN { exit !(split(a, d, " ") == 3 && d[1] * d[1] + d[2] * d[2] <= 1 && d[3] * d[3] < 1e-6) }' ||
+    fault "after a backward wheel turn Shifted lies off Base's plane by $APART (columns, rows, scale)"
+step "Shifted off Base's plane after the turn: $APART (columns, rows, scale)"
+
 [ ${#FAULTS[@]} -eq 0 ] || fail "$(printf '%s; ' "${FAULTS[@]}")"
 
 close_program

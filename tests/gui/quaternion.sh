@@ -5,7 +5,9 @@
 # While it calculates the window shows the preview rows growing from the
 # middle; at the end the title reads 100 %, the picture is steady, shaded
 # (many colours over the background) and matches the shaded image of a
-# windowless render of the same entry. Every wait polls with a timeout
+# windowless render of the same entry. A forward wheel turn over the
+# object's upper half takes the camera towards the surface there: the
+# viewpoint rises along the top vector. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -70,5 +72,29 @@ step "final picture: $DRAWN of it the object, $COLOURS colours; preview rows see
 
 step "the window's picture against a windowless render"
 expect_windowless_render "$FINAL" 0.9 24
+
+step "a forward wheel turn at row 30 aims the camera at the surface there"
+# The default camera looks from -z at the origin, the top vector +y: the
+# viewpoint moves a share of the way to the surface under the pointer.
+# The wheel once counted the pointer's row from the bottom and went for
+# the surface under row 69, below the middle.
+keep_screen quaternion-before-wheel
+read -r OX OY CW CH <<<"$(probe origin "$CHILD")"
+# A click gives the window the focus (the wheel goes to the focus).
+xdotool mousemove $((OX + CW / 2)) $((OY + 30)) click 1
+xdotool click 4
+# Edit > Copy Fractal, again until the copy names a viewpoint (one other
+# than the default): the command may come before the turn.
+moved_viewpoint() {
+    probe command "$FRAME" 29042 >/dev/null || return 1
+    VIEWPOINT=$({ probe clipboard || true; } | tr -d '\r' | sed -n 's/^ *viewpoint=//p')
+    [ -n "$VIEWPOINT" ]
+}
+within 20 moved_viewpoint || fail "the copied quaternion names no moved viewpoint after the wheel turn"
+awk -v v="$VIEWPOINT" 'BEGIN { split(v, p, "/"); exit !(p[2] > 0.01) }' ||
+    fail "the viewpoint went to $VIEWPOINT, not up towards the surface under row 30"
+step "viewpoint after the wheel turn: $VIEWPOINT"
+wait_picture Startup $((480 * SCALE)) "$FINAL" "$WORK/wheel.ppm" || fail "no new picture after the wheel turn (title \"$(probe title "$CHILD")\")"
+keep_screen quaternion-wheel
 close_program
 step "passed"
