@@ -21,8 +21,10 @@ class Fractal;
 // inflate beyond MAX_INFLATED_BYTES in all, or one of its layer fractals
 // would be refused so (a warning each; the fractal is left as it was, and
 // no layer fractal is made). NUL bytes in its compressed bodies are read
-// as blanks and said, each body by its place; *readWithErrors (when
-// given) tells whether there were any: the text read is not the file's.
+// as blanks and said, each body by its place; an item of the view's
+// decimals whose text is no number is left out and said (at every depth);
+// *readWithErrors (when given) tells whether there was either: the text
+// read is not the file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride, bool* readWithErrors = nullptr);
 // The fractals reading the entry at text makes (joined in place where
