@@ -158,25 +158,25 @@ TEST_F(NumberFieldTest, CommitsClampedAndOnlyWhenEdited)
     SetFocus(window->hwnd);
     EXPECT_EQ(0, recorder.Count("entry")) << "leaving an unedited field";
 
-    SetFocus(field->hwnd);
-    PumpPending();
-    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"500");
-    SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
-    EXPECT_EQ("100", seen);
-    ASSERT_EQ(1, recorder.Count("entry"));
-    EXPECT_EQ("entry 77 1 1 0", recorder.calls.back());
-    SetFocus(window->hwnd);
-    EXPECT_EQ(1, recorder.Count("entry")) << "Enter took the text as the value";
-
-    SetFocus(field->hwnd);
-    PumpPending();
-    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)" \t40 \r\n");
-    SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
-    EXPECT_EQ("40", seen);
-    EXPECT_EQ(2, recorder.Count("entry"));
-    EXPECT_DOUBLE_EQ(40, field->value);
-    SetFocus(window->hwnd);
-    EXPECT_EQ(2, recorder.Count("entry")) << "Enter took the text as the value";
+    // Entered: clamped to the maximum; blanks around the number taken away.
+    const struct {
+        const char* typed;
+        const char* seen;
+        double value;
+    } entered[] = {{"500", "100", 100}, {" \t40 \r\n", "40", 40}};
+    int reports = 0;
+    for (const auto& e : entered) {
+        SetFocus(field->hwnd);
+        PumpPending();
+        SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)e.typed);
+        SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
+        EXPECT_EQ(e.seen, seen) << e.typed;
+        ASSERT_EQ(++reports, recorder.Count("entry")) << e.typed;
+        EXPECT_EQ("entry 77 1 1 0", recorder.calls.back());
+        EXPECT_DOUBLE_EQ(e.value, field->value) << e.typed;
+        SetFocus(window->hwnd);
+        EXPECT_EQ(reports, recorder.Count("entry")) << "Enter took the text as the value";
+    }
     EXPECT_EQ(0u, boxes.Count());
 
     int shown = 0;
