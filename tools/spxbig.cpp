@@ -32,42 +32,6 @@ const char* USAGE =
     "usage: spxbig OP A [B] [DIGITS]   (OP: add sub mul div sqrt round)\n"
     "       spxbig bench\n";
 
-// Sign, digits with an optional point (at least one digit), optional
-// exponent with up to 9 digits.
-bool IsDecimalText(const char* s)
-{
-    const char* p = s;
-    if (*p == '+' || *p == '-')
-        p++;
-    int digits = 0;
-    while (*p >= '0' && *p <= '9') {
-        p++;
-        digits++;
-    }
-    if (*p == '.') {
-        p++;
-        while (*p >= '0' && *p <= '9') {
-            p++;
-            digits++;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (*p == 'e' || *p == 'E') {
-        p++;
-        if (*p == '+' || *p == '-')
-            p++;
-        int expDigits = 0;
-        while (*p >= '0' && *p <= '9') {
-            p++;
-            expDigits++;
-        }
-        if (expDigits == 0 || expDigits > 9)
-            return false;
-    }
-    return *p == '\0';
-}
-
 bool ParsePlaces(const char* s, int* places)
 {
     if (!*s || strlen(s) > 8)
@@ -217,15 +181,18 @@ static int Main(int argc, char** argv)
         fprintf(stderr, "spxbig: wrong number of arguments for '%s'\n%s", argv[1], USAGE);
         return 1;
     }
+    M_APM a = m_apm_init();
+    M_APM b = m_apm_init();
+    M_APM r = m_apm_init();
+    M_APM operand[2] = {a, b};
     for (int i = 0; i < operands; i++) {
-        if (!IsDecimalText(argv[2 + i])) {
+        if (m_apm_read_string(operand[i], argv[2 + i]))
+            continue;
+        if (m_apm_text_exponent_in_range(argv[2 + i]))
             fprintf(stderr, "spxbig: not a decimal number: '%s'\n", argv[2 + i]);
-            return 2;
-        }
-        if (!m_apm_text_exponent_in_range(argv[2 + i])) {
+        else
             fprintf(stderr, "spxbig: exponent beyond +-%d: '%s'\n", M_APM_TEXT_EXPONENT_MAX, argv[2 + i]);
-            return 2;
-        }
+        return 2;
     }
     int places = 0;
     if (given == operands + 1 && !ParsePlaces(argv[2 + operands], &places)) {
@@ -234,12 +201,6 @@ static int Main(int argc, char** argv)
         return 2;
     }
 
-    M_APM a = m_apm_init();
-    M_APM b = m_apm_init();
-    M_APM r = m_apm_init();
-    m_apm_set_string(a, argv[2]);
-    if (binary)
-        m_apm_set_string(b, argv[3]);
     if (failFrom != 0)
         M_apm_fail_allocations_from(failFrom);
 

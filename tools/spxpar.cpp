@@ -192,16 +192,6 @@ bool ParseDouble(const std::string& text, double& value)
     return end && *end == 0 && end != text.c_str();
 }
 
-// A decimal text as the parameter reader takes it; refuses what is no number.
-bool ParseBig(const std::string& text, BigNumber& value)
-{
-    double check;
-    if (!ParseDouble(text, check))
-        return false;
-    value = BigNumber(text.c_str());
-    return true;
-}
-
 void PrintViewRows(const Fractal* f)
 {
     Dump d;
@@ -305,7 +295,7 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
                 return Fail("--corners takes four or six numbers: %s", argv[i]);
             BigNumber c[6];
             for (size_t k = 0; k < parts.size(); ++k)
-                if (!ParseBig(parts[k], c[k]))
+                if (!c[k].Read(parts[k].c_str()))
                     return Fail("bad number %s", parts[k].c_str());
             v->TopLeftR = c[0];
             v->TopLeftI = c[1];
@@ -329,7 +319,7 @@ int ApplyViewOperations(Fractal* f, int argc, char** argv, int first)
             if (!SplitList(argv[++i], parts, 6))
                 return Fail("--center-mag takes CX,CY,MAG,XMAG,ROT,SKEW: %s", argv[i]);
             for (int k = 0; k < 4; ++k)
-                if (!ParseBig(parts[k], c[k]))
+                if (!c[k].Read(parts[k].c_str()))
                     return Fail("bad number %s", parts[k].c_str());
             if (!ParseDouble(parts[4], rot) || !ParseDouble(parts[5], skew))
                 return Fail("bad angle in %s", argv[i]);

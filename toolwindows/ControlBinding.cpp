@@ -111,10 +111,9 @@ bool Store(const ControlBinding& b, void* field, const EntryValue& value)
         StoreName(static_cast<char*>(field), value.text);
         return true;
     case BV_DECIMAL:
-        if (value.text == nullptr)
-            return false;
-        *static_cast<BigNumber*>(field) = BigNumber(value.text);
-        return true;
+        // A text that is no number changes nothing (the field refuses it
+        // aloud before it gets here); it never becomes 0.
+        return value.text != nullptr && static_cast<BigNumber*>(field)->Read(value.text);
     case BV_SWATCH:
         // The chooser's colour + 0.5, truncated, kept inside the byte.
         if (value.source != REPORTED_COLOUR || value.rgba == nullptr)

@@ -147,6 +147,10 @@ bool ShowTextIn(PControl* c, const char* text)
     if (c == NULL)
         return false;
     c->SetText(text);
+    // What a number field shows is the value in use: a text refused later
+    // falls back to it.
+    if (PNumberEdit* field = AsNumberEdit(c))
+        field->TakeTextAsValue();
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <strings.h>
 
 #include <string>
+#include <vector>
 
 #include "document/Animation.h"
 #include "document/colour/Palette.h"
@@ -245,24 +246,6 @@ void ReadColors(Fractal* fractal, const char* value)
     fractal->palette.smooth = 0;
 }
 
-// Decimal text as the arbitrary-precision numbers take it; anything else
-// leaves the field as it was.
-bool IsNumberText(const char* text)
-{
-    double ignored;
-    return ReadRealValue(text, &ignored);
-}
-
-bool AssignNumber(BigNumber& field, const char* text)
-{
-    if (!IsNumberText(text))
-        return false;
-    while (*text == ' ' || *text == '\t')
-        text++;
-    field = text;
-    return true;
-}
-
 // Splits value at '/' in place into at most max parts (text after a
 // further '/' is dropped); returns the number of parts.
 int SplitSlashes(char* value, char** parts, int max)
@@ -276,6 +259,25 @@ int SplitSlashes(char* value, char** parts, int max)
         p = slash ? slash + 1 : NULL;
     }
     return n;
+}
+
+// The first count parts of a '/'-separated item of the view's decimals
+// into numbers (value: the item's text before the split, for the
+// message). Every part must be a number; otherwise the item is refused
+// aloud, numbers keep what they held and the result is false.
+bool ReadDecimalParts(const Fractal* fractal, const char* key, const std::string& value, char** parts, int count,
+                      BigNumber* numbers)
+{
+    std::vector<BigNumber> read(count);
+    for (int i = 0; i < count; i++) {
+        if (!read[i].Read(parts[i])) {
+            RefuseDecimalItem(fractal->name, key, value.c_str(), parts[i]);
+            return false;
+        }
+    }
+    for (int i = 0; i < count; i++)
+        numbers[i] = read[i];
+    return true;
 }
 
 // Fractint's order xmin/xmax/ymin/ymax/x3rd/y3rd; (x3rd, y3rd) is the
@@ -293,12 +295,16 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
             slashes += *p == '/';
         exactlyFour = slashes == 3;
     }
+    const std::string item = value;
     char* parts[6];
     int n = SplitSlashes(value, parts, 6);
-    BigNumber left = view->TopLeftR, right = view->BottomRightR;
-    AssignNumber(left, parts[0]);
-    if (n > 1)
-        AssignNumber(right, parts[1]);
+    // The parts not given keep the view's; the bottom-left corner's
+    // imaginary part is the top edge's unless given.
+    BigNumber numbers[6] = {view->TopLeftR, view->BottomRightR, view->BottomRightI, view->TopLeftI};
+    if (!ReadDecimalParts(fractal, "Corners", item, parts, n, numbers))
+        return;
+    const BigNumber& left = numbers[0];
+    const BigNumber& right = numbers[1];
     if (CornerDigits(left, right) > kMostCornerDigits) {
         char message[300];
         snprintf(message, sizeof message,
@@ -309,17 +315,14 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
     }
     view->TopLeftR = left;
     view->BottomRightR = right;
-    if (n > 2)
-        AssignNumber(view->BottomRightI, parts[2]);
-    if (n > 3)
-        AssignNumber(view->TopLeftI, parts[3]);
+    view->BottomRightI = numbers[2];
+    view->TopLeftI = numbers[3];
     if (exactlyFour)
         view->Stretch = 0;
-    BigNumber x3, y3 = view->TopLeftI;
-    if (n < 5 || !AssignNumber(x3, parts[4]))
+    if (n < 5)
         return;
-    if (n > 5)
-        AssignNumber(y3, parts[5]);
+    const BigNumber& x3 = numbers[4];
+    const BigNumber y3 = n > 5 ? numbers[5] : view->TopLeftI;
     view->Stretch = 1;
     view->TopRightR = view->BottomRightR - (x3 - view->TopLeftR);
     view->TopRightI = view->BottomRightI - (y3 - view->TopLeftI);
@@ -340,11 +343,12 @@ void ReadCorners(Fractal* fractal, char* value, bool old)
 
 void ReadCenterMag(Fractal* fractal, char* value)
 {
+    const std::string item = value;
     char* parts[6];
     int n = SplitSlashes(value, parts, 6);
     BigNumber numbers[4];
-    for (int i = 0; i < 4 && i < n; i++)
-        AssignNumber(numbers[i], parts[i]);
+    if (!ReadDecimalParts(fractal, "center-mag", item, parts, n < 4 ? n : 4, numbers))
+        return;
     double angles[2] = {0, 0};
     for (int i = 4; i < n; i++)
         ReadReal(parts[i], &angles[i - 4]);
@@ -353,6 +357,7 @@ void ReadCenterMag(Fractal* fractal, char* value)
 
 void ReadInvert(Fractal* fractal, char* value)
 {
+    const std::string item = value;
     char* parts[3];
     if (SplitSlashes(value, parts, 3) < 3)
         return;
@@ -365,12 +370,13 @@ void ReadInvert(Fractal* fractal, char* value)
         return;
     }
     ViewParameters* view = fractal->typeParameters;
-    if (!view)
+    BigNumber centre[2];
+    if (!view || !ReadDecimalParts(fractal, "invert", item, parts + 1, 2, centre))
         return;
     view->Inversion = 1;
     view->InvRadius = radius;
-    AssignNumber(view->InvCenterX, parts[1]);
-    AssignNumber(view->InvCenterY, parts[2]);
+    view->InvCenterX = centre[0];
+    view->InvCenterY = centre[1];
 }
 
 ImageFilter* FindImageFilter(const char* name)

@@ -148,9 +148,13 @@ void ReadMappingKey(Fractal* fractal, const char* key, char* value)
         if (!slash)
             return;
         *slash = 0;
-        BigNumber re(TrimmedNumber(value).c_str());
-        BigNumber im(TrimmedNumber(slash + 1).c_str());
+        BigNumber re, im;
+        const bool read = re.Read(value) && im.Read(slash + 1);
         *slash = '/';
+        if (!read) {
+            RefuseDecimalItem(fractal->name, key, value, nullptr);
+            return;
+        }
         view->TopLeftR = re;
         view->BottomRightR = re;
         view->TopLeftI = im;

@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "foundation/CrtFormat.h"
+#include "foundation/Messages.h"
 
 namespace {
+
+// Readers run on the loader's workers as well as on the main thread.
+thread_local int t_RefusedDecimalItems = 0;
 
 // Whether any floating-point argument of format is an infinity or NaN:
 // walks the conversions as the formatter does, taking each argument by its
@@ -112,16 +116,6 @@ std::string ExactNumber(const char* format, double value)
     return EntryFormat("%.17lg", value);
 }
 
-std::string TrimmedNumber(const char* text)
-{
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    std::string s = text;
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.pop_back();
-    return s;
-}
-
 bool ReadIntValue(const char* text, int* out)
 {
     char* end;
@@ -165,6 +159,24 @@ bool ReadRealValue(const char* text, double* out)
         return false;
     *out = v;
     return true;
+}
+
+void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part)
+{
+    std::string text = "Entry " + std::string(entry) + ": the value of " + key;
+    if (part == nullptr || strcmp(part, value) == 0)
+        text += " is no number (" + std::string(value).substr(0, 40) + ")";
+    else
+        text += " (" + std::string(value).substr(0, 60) + ") holds \"" + std::string(part).substr(0, 40) +
+                "\", which is no number";
+    text += "; the item is left out.";
+    AddFileError(text.c_str());
+    t_RefusedDecimalItems++;
+}
+
+int RefusedDecimalItems()
+{
+    return t_RefusedDecimalItems;
 }
 
 bool HoldsNonFiniteNumber(const char* value)

@@ -26,15 +26,22 @@ inline double ClampComponent(double value)
     return value < 0.0 ? 0.0 : value > 255.0 ? 255.0 : value;
 }
 
-// The text with blanks and tabs around it removed.
-std::string TrimmedNumber(const char* text);
-
 // A decimal integer (leading blanks and a sign allowed, the rest of the text
 // ignored), clamped to the 32-bit range. False when no digit starts it.
 bool ReadIntValue(const char* text, int* out);
 // A real number as "%lf" reads it; false when none starts the text or it is
 // not finite ("1.#INF", "1e999").
 bool ReadRealValue(const char* text, double* out);
+
+// The text of an item of the view's decimals (a corner, a centre) that is
+// no number, said as an error that names the entry, the item and the text
+// (part: the number of a '/'-separated value that is none, or null when
+// the whole value is meant); the item is left out. The reading that meets
+// one is read with errors: it compares RefusedDecimalItems before and
+// after, and a file read with errors is not written over.
+void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part);
+// How many items RefuseDecimalItem refused on the calling thread so far.
+int RefusedDecimalItems();
 
 // Whether an item's value spells a number that is not finite: the
 // runtime's "1.#INF", "-1.#IND", "1.#QNAN" (which "%lf" would read as 1),

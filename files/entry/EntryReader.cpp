@@ -434,7 +434,10 @@ void ReadOwnItem(OwnFormState& s, char* token)
     const ParameterDescriptor* table = GetParameterTable(type);
     if (ReadOldKeys(f, table, key, value, s.oldType, s.fractint, s.mask))
         return;
-    if (f->typeParameters && ReadNamedValue(f->typeParameters, table, key, value))
+    const int named = f->typeParameters ? ReadNamedValue(f->typeParameters, table, key, value) : 0;
+    if (named < 0)
+        RefuseDecimalItem(f->name, key, value, nullptr);
+    if (named)
         return;
     if (ReadDimsValue(f, key, value))
         return;
@@ -1024,8 +1027,14 @@ void SayBodyFaults(const std::vector<BodyFaults>& faults, const std::string& ent
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride, bool* readWithErrors)
 {
-    return ReadEntryAt(fractal, text, folderName, keepType ? KEEP_TYPE : KEEP_NOTHING, mask, versionOverride, 0,
-                       readWithErrors);
+    const int refused = RefusedDecimalItems();
+    Fractal* read = ReadEntryAt(fractal, text, folderName, keepType ? KEEP_TYPE : KEEP_NOTHING, mask,
+                                versionOverride, 0, readWithErrors);
+    // An item left out for text that is no number, at any depth of layers,
+    // leaves the entry's text read only in part.
+    if (read && readWithErrors && RefusedDecimalItems() != refused)
+        *readWithErrors = true;
+    return read;
 }
 
 Fractal* ApplyEntryOver(Fractal* fractal, char* text, int mask)

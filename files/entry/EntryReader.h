@@ -23,9 +23,11 @@ class Fractal;
 // no layer fractal is made). What its bodies hold that is not read as it
 // stands is said, each body by its place: NUL bytes in compressed text
 // (read as blanks), compressed text that lost its "::" (read all the
-// same) and text that is no item (a token without '=' that is neither a
-// brace, a section header nor "reset"; passed by). *readWithErrors (when
-// given) tells whether there was any: the text read is not the file's.
+// same), text that is no item (a token without '=' that is neither a
+// brace, a section header nor "reset"; passed by) and an item of the
+// view's decimals whose text is no number (left out). *readWithErrors
+// (when given) tells whether there was any: the text read is not the
+// file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,
                             double versionOverride, bool* readWithErrors = nullptr);
 // The fractals reading the entry at text makes (joined in place where

@@ -147,7 +147,8 @@ bool ReadComponents(const char* text, unsigned char* field, int count)
     return true;
 }
 
-void ReadField(const ParameterDescriptor& row, unsigned char* field, const char* text, bool* outOfRange)
+// False for a decimal whose text is no number (the field keeps its value).
+bool ReadField(const ParameterDescriptor& row, unsigned char* field, const char* text, bool* outOfRange)
 {
     switch (row.valueType) {
     case PT_DOUBLE: {
@@ -162,7 +163,7 @@ void ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
             if (strcasecmp(text, row.valueNames[i]) == 0) {
                 int32_t v = i;
                 memcpy(field, &v, 4);
-                return;
+                return true;
             }
         }
         double low = -2147483648.0, high = 2147483647.0;
@@ -188,8 +189,7 @@ void ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
         break;
     }
     case PT_BIGNUMBER:
-        *(BigNumber*)field = text;
-        break;
+        return ((BigNumber*)field)->Read(text);
     case PT_RGBA:
         ReadComponents(text, field, 4);
         break;
@@ -205,6 +205,7 @@ void ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
     default:
         break;
     }
+    return true;
 }
 
 }  // namespace
@@ -256,8 +257,7 @@ int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* ke
             continue;
         if (row->key == NULL || strcasecmp(row->key, key) != 0)
             continue;
-        ReadField(*row, field, valueText, outOfRange);
-        return 1;
+        return ReadField(*row, field, valueText, outOfRange) ? 1 : -1;
     }
     return 0;
 }
@@ -293,8 +293,13 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
         return 0;
     bool outOfRange = false;
     int offset = 0;
-    if (!ReadNamedValue(fractal->params3D, GetDimsTable(), key, valueText, &outOfRange, &offset))
+    const int read = ReadNamedValue(fractal->params3D, GetDimsTable(), key, valueText, &outOfRange, &offset);
+    if (read == 0)
         return 0;
+    if (read < 0) {
+        RefuseDecimalItem(fractal->name, key, valueText, nullptr);
+        return 1;
+    }
     if (outOfRange && !fractal->outOfRange3D.item[0]) {
         // Only whole numbers are noted out of range: the field holds an int32.
         OutOfRange3D& note = fractal->outOfRange3D;

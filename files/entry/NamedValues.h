@@ -16,8 +16,10 @@ void WriteParamsKey(TextWriter& writer, const ParameterDescriptor* table, const 
                     const void* block);
 // Stores valueText into the field of the row named key (without case) and
 // returns 1; 0 when no readable row has that key. A value that does not
-// parse leaves the field as it was. A whole number beyond its row's range
-// is stored at the nearer limit; outOfRange (when given) tells so.
+// parse leaves the field as it was; for a decimal of the view, whose text
+// must be a number whole (blanks around it aside), the result is then -1,
+// for the caller to refuse the item aloud. A whole number beyond its row's
+// range is stored at the nearer limit; outOfRange (when given) tells so.
 int ReadNamedValue(void* block, const ParameterDescriptor* table, const char* key, const char* valueText,
                    bool* outOfRange = nullptr, int* fieldOffset = nullptr);
 // ReadNamedValue on the fractal's 3D settings; a whole number beyond its

@@ -45,7 +45,18 @@ void m_apm_copy(M_APM r, M_APM a);
 // buffer the caller makes large enough (see the length helpers below).
 void m_apm_set_long(M_APM r, long n);
 void m_apm_set_double(M_APM r, double x);
+// Decimal text: a sign, digits with a point (at least one digit), an
+// exponent part ("e" or "E", a sign, digits); blanks (spaces, tabs, CR, LF)
+// around it are passed by. Text that is no such number gives 0 and a
+// warning (blanks alone give 0 without one).
 void m_apm_set_string(M_APM r, const char* text);
+// The same reading without a word: false (r then 0) for text that is no
+// number or whose exponent lies beyond the limit below, so that the caller
+// can refuse it in its own words.
+bool m_apm_read_string(M_APM r, const char* text);
+// Where the number of text stands once the blanks around it are passed by:
+// the first of its *length characters.
+const char* m_apm_number_span(const char* text, int* length);
 // The largest exponent part m_apm_set_string takes ("1E+10000000"; the same
 // below zero). A number beyond it would make exact sums and differences of
 // hundreds of megabytes: the reader warns like for a non-digit and gives 0.

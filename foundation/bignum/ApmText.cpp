@@ -151,11 +151,55 @@ bool m_apm_text_exponent_in_range(const char* text)
     return exponent <= M_APM_TEXT_EXPONENT_MAX && exponent >= -M_APM_TEXT_EXPONENT_MAX;
 }
 
-void m_apm_set_string(M_APM r, const char* text)
+namespace {
+
+enum TextReading { TEXT_READ, TEXT_NO_NUMBER, TEXT_EXPONENT_OUT_OF_RANGE };
+
+bool IsBlank(char c)
 {
-    if (!text)
-        text = "";
-    int len = (int)strlen(text);
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Whether text[from, to) is a decimal number: a sign, digits with a point
+// among or around them (at least one digit), then an exponent part ("e" or
+// "E", a sign, at least one digit).
+bool SpellsDecimal(const char* p, const char* end)
+{
+    if (p < end && (*p == '+' || *p == '-'))
+        p++;
+    int digits = 0;
+    for (; p < end && IsDigit(*p); p++)
+        digits++;
+    if (p < end && *p == '.')
+        for (p++; p < end && IsDigit(*p); p++)
+            digits++;
+    if (digits == 0)
+        return false;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        p++;
+        if (p < end && (*p == '+' || *p == '-'))
+            p++;
+        if (p == end || !IsDigit(*p))
+            return false;
+        while (p < end && IsDigit(*p))
+            p++;
+    }
+    return p == end;
+}
+
+// Reads text into r, 0 for a text that is no number.
+TextReading ParseText(M_APM r, const char* text)
+{
+    M_set_to_zero(r);
+    int len = 0;
+    const char* begin = m_apm_number_span(text, &len);
+    if (!SpellsDecimal(begin, begin + len))
+        return TEXT_NO_NUMBER;
     if (!g_parseBuffer) {
         g_parseBuffer = (char*)M_apm_malloc(256);
         if (!g_parseBuffer)
@@ -169,69 +213,92 @@ void m_apm_set_string(M_APM r, const char* text)
         g_parseBuffer = grown;
         g_parseBufferSize = len + 32;
     }
-    char* buf = g_parseBuffer;
-    memcpy(buf, text, len + 1);
-    M_set_to_zero(r);
+    char* p = g_parseBuffer;
+    memcpy(p, begin, len);
+    p[len] = '\0';
 
-    char* p = buf;
-    while (*p == ' ' || *p == '\t')
-        p++;
-    if (*p != '\0') {
-        int sign = 1;
-        if (*p == '-') {
-            sign = -1;
-            p++;
-        } else if (*p == '+') {
-            p++;
-        }
-        M_lowercase(p);
-        int exponent = 0;
-        bool inRange = m_apm_text_exponent_in_range(p);
-        char* e = strchr(p, 'e');
-        if (e) {
-            exponent = inRange ? (int)ReadTextExponent(e + 1) : 0;
-            *e = '\0';
-        }
-        char* point = strchr(p, '.');
-        if (!point) {
-            point = p + strlen(p);
-            point[0] = '.';
-            point[1] = '\0';
-        }
-        // The digits before the point move up over it; the mantissa then
-        // starts one character later.
-        int k = (int)(point - p);
-        memmove(p + 1, p, k);
-        exponent += k;
-        char* mantissa = p + 1;
-        int count = (int)strlen(mantissa);
-        bool valid = true;
-        bool anyNonZero = false;
-        for (int i = 0; i < count; i++) {
-            if (mantissa[i] < '0' || mantissa[i] > '9') {
-                valid = false;
-                break;
-            }
-            if (mantissa[i] != '0')
-                anyNonZero = true;
-        }
-        if (!valid) {
-            fputs("Warning! 'm_apm_set_string' : Non-digit char found in parse \n", stderr);
-            fprintf(stderr, "Text = [%s]\n", text);
-        } else if (!inRange) {
-            fputs("Warning! 'm_apm_set_string' : Exponent out of range in parse \n", stderr);
-            fprintf(stderr, "Text = [%s]\n", text);
-        } else if (anyNonZero) {
-            PackDigits(r, mantissa, count, "'m_apm_set_string', Out of memory\n", 10);
-            r->exponent = exponent;
-            r->sign = sign;
-            M_apm_normalize(r);
-        }
+    TextReading result = TEXT_READ;
+    int sign = 1;
+    if (*p == '-' || *p == '+')
+        sign = *p++ == '-' ? -1 : 1;
+    M_lowercase(p);
+    int exponent = 0;
+    char* e = strchr(p, 'e');
+    if (e) {
+        if (m_apm_text_exponent_in_range(p))
+            exponent = (int)ReadTextExponent(e + 1);
+        else
+            result = TEXT_EXPONENT_OUT_OF_RANGE;
+        *e = '\0';
+    }
+    char* point = strchr(p, '.');
+    if (!point) {
+        point = p + strlen(p);
+        point[0] = '.';
+        point[1] = '\0';
+    }
+    // The digits before the point move up over it; the mantissa then
+    // starts one character later.
+    int k = (int)(point - p);
+    memmove(p + 1, p, k);
+    exponent += k;
+    char* mantissa = p + 1;
+    int count = (int)strlen(mantissa);
+    bool anyNonZero = false;
+    for (int i = 0; i < count; i++)
+        anyNonZero = anyNonZero || mantissa[i] != '0';
+    if (result == TEXT_READ && anyNonZero) {
+        PackDigits(r, mantissa, count, "'m_apm_set_string', Out of memory\n", 10);
+        r->exponent = exponent;
+        r->sign = sign;
+        M_apm_normalize(r);
     }
     if (g_parseBufferSize > 1000) {
         free(g_parseBuffer);
         g_parseBuffer = nullptr;
         g_parseBufferSize = 0;
+    }
+    return result;
+}
+
+} // namespace
+
+const char* m_apm_number_span(const char* text, int* length)
+{
+    const char* begin = text ? text : "";
+    while (IsBlank(*begin))
+        begin++;
+    const char* end = begin + strlen(begin);
+    while (end > begin && IsBlank(end[-1]))
+        end--;
+    *length = (int)(end - begin);
+    return begin;
+}
+
+bool m_apm_read_string(M_APM r, const char* text)
+{
+    return ParseText(r, text) == TEXT_READ;
+}
+
+void m_apm_set_string(M_APM r, const char* text)
+{
+    switch (ParseText(r, text)) {
+    case TEXT_NO_NUMBER: {
+        // Blanks alone read as 0, as they always did.
+        int length = 0;
+        m_apm_number_span(text, &length);
+        if (length == 0)
+            break;
+        fputs("Warning! 'm_apm_set_string' : Non-digit char found in parse \n", stderr);
+        fprintf(stderr, "Text = [%s]\n", text);
+        break;
+    }
+    case TEXT_EXPONENT_OUT_OF_RANGE:
+        fputs("Warning! 'm_apm_set_string' : Exponent out of range in parse \n", stderr);
+        fprintf(stderr, "Text = [%s]\n", text);
+        break;
+    default:
+        break;
     }
 }
 

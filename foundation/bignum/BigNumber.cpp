@@ -148,6 +148,19 @@ BigNumber& BigNumber::operator=(const char* text)
     return *this;
 }
 
+bool BigNumber::Read(const char* text)
+{
+    Locked lock;
+    M_APM read = m_apm_init();
+    if (!m_apm_read_string(read, text)) {
+        m_apm_free(read);
+        return false;
+    }
+    Release(m_value);
+    m_value = read;
+    return true;
+}
+
 BigNumber operator+(const BigNumber& a, const BigNumber& b)
 {
     M_APM r = m_apm_init_mt();

@@ -26,6 +26,11 @@ public:
     BigNumber& operator=(double value);
     BigNumber& operator=(int value);
     BigNumber& operator=(const char* text);
+    // Takes the decimal text's value (m_apm_read_string: blanks around the
+    // number passed by). False for text that is no number: the value stays
+    // as it was and nothing is said, so that the reader of a field or a
+    // file refuses it in its own words.
+    bool Read(const char* text);
 
     // this / b with `digits` places (m_apm_divide).
     BigNumber Divide(const BigNumber& b, int digits) const;

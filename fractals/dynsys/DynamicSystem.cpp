@@ -121,6 +121,9 @@ int CalculateDynamicSystem(Fractal* fractal)
     const double top = EdgeValue(p->TopLeftI), bottom = EdgeValue(p->BottomRightI);
     const double columnStep = (right - left) / width, rowStep = (top - bottom) / height;
 
+    // Standard draws the fixed grey beyond the gradient (entry 254) and
+    // Fixed the gradient's first entry; the other colourings are computed
+    // and limited to the gradient where they are made.
     double c = p->Coloring == COLOUR_STANDARD ? 254.0 : 0.0;
 
     const int stride = fractal->GetImageStride();
@@ -176,7 +179,7 @@ int CalculateDynamicSystem(Fractal* fractal)
                 if (ClipToPixelReach(&c0, &r0, &c1, &r1)) {
                     if (c0 != lastColumn || r0 != lastRow)
                         MoveTo(fractal, dc, (int)c0, (int)r0);
-                    DrawLine3D(fractal, dc, (int)c1, (int)r1, LimitColour(c, true), depth);
+                    DrawLine3D(fractal, dc, (int)c1, (int)r1, c, depth);
                 }
             }
         } else if (column >= 0 && column < width && row >= 0 && row < height && task->values) {
@@ -185,10 +188,10 @@ int CalculateDynamicSystem(Fractal* fractal)
             if (p->Coloring == COLOUR_MEASURE || p->Coloring == COLOUR_LOG_MEASURE) {
                 cell += 1.0f;
                 c = p->Coloring == COLOUR_MEASURE ? LimitColour(cell * p->ColMult, wrap)
-                                                  : (1.0 - exp(-cell * p->ColMult / 252.0)) * 251.0;
-                SetPixel3D(fractal, dc, col, rw, LimitColour(c, true), 0.0);
+                                                  : LimitColour((1.0 - exp(-cell * p->ColMult / 252.0)) * 251.0, true);
+                SetPixel3D(fractal, dc, col, rw, c, 0.0);
             } else if (cell == 0.0f || cell < depth) {
-                SetPixel3D(fractal, dc, col, rw, LimitColour(c, true), depth);
+                SetPixel3D(fractal, dc, col, rw, c, depth);
                 cell = (float)depth;
             }
         }

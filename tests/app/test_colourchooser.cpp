@@ -13,6 +13,7 @@
 #include "document/TypeParameters.h"
 #include "document/colour/Palette.h"
 #include "document/EscapetimeParameters.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/toolwindows/EditingFixture.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/ControlBinding.h"
@@ -150,8 +151,13 @@ TEST_F(ColourChooser, DragIsRecordedOnRelease)
     Type(1603, "255");
     EXPECT_EQ(255, f->params3D->Backgroundred) << "lightness 255 is white";
     EXPECT_EQ(255, f->params3D->Backgroundblue);
-    Type(1606, "abc");
-    EXPECT_EQ(255, f->params3D->Backgroundblue) << "a text that is no number changes nothing";
+    {
+        ScriptedBoxes boxes;
+        Type(1606, "abc");
+        EXPECT_EQ(255, f->params3D->Backgroundblue) << "a text that is no number changes nothing";
+        ASSERT_EQ(1u, boxes.Count()) << "and is refused aloud";
+        EXPECT_EQ("Not a number", boxes.Shown()[0].title);
+    }
 
     // Closing the popup (its close box, or losing the activation) lets the
     // holder go of it; the next click opens a new one on the new colour.

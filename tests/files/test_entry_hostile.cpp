@@ -214,6 +214,73 @@ TEST_F(EntryHostile, NonFiniteNumbersAreNeitherWrittenNorRead)
     delete f;
 }
 
+// The view's decimals read as the fields read them: blanks around a number
+// are passed by (a quoted value holds them), the forms files hold keep
+// reading, and a value that is no number is left out aloud, naming the
+// entry and the item, the entry read with errors (so that its file is not
+// written over), also in a layer. Catches "-2 " and "-0,8" read as 0 with
+// only the library's warning on standard error.
+TEST_F(EntryHostile, ViewDecimalsPassBlanksByAndRefuseWhatIsNoNumber)
+{
+    const struct {
+        const char* items;
+        const char* topLeftR;  // null: the item is refused
+        const char* said;
+    } cases[] = {
+        {"Corners=\"-1 /1/-1.5/1.5\"", "-1", nullptr},
+        {"Corners=\" -0.7  /1/-1.5/1.5\"", "-0.7", nullptr},
+        {"Corners=+1.5E-003/1/-1.5/1.5", "0.0015", nullptr},
+        {"Corners=-0,8/1/-1.5/1.5", nullptr,
+         "Entry E: the value of Corners (-0,8/1/-1.5/1.5) holds \"-0,8\", which is no number; the item is left out."},
+        {"Corners=-1/-0.5xyz/-1.5/1.5", nullptr, "Entry E: the value of Corners (-1/-0.5xyz/-1.5/1.5) holds \"-0.5xyz\","},
+        {"Corners=-1//-1.5/1.5", nullptr, "Entry E: the value of Corners (-1//-1.5/1.5) holds \"\", which is no number"},
+        {"center-mag=-0.5/abc/2", nullptr, "Entry E: the value of center-mag (-0.5/abc/2) holds \"abc\", which"},
+    };
+    Fractal* fresh = new Fractal();
+    ASSERT_TRUE(Read("E  {\n Type=Plasma\n}", fresh));
+    const ViewParameters& before = *fresh->typeParameters;
+    auto readEntry = [](const std::string& text, Fractal* f, bool* withErrors) {
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        return ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, withErrors);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        DeleteAllMessages();
+        Fractal* f = new Fractal();
+        bool withErrors = false;
+        ASSERT_TRUE(readEntry(std::string("E  {\n Type=Plasma ") + c.items + "\n}", f, &withErrors));
+        const ViewParameters& view = *f->typeParameters;
+        if (c.topLeftR != nullptr) {
+            EXPECT_TRUE(view.TopLeftR == BigNumber(c.topLeftR));
+            EXPECT_FALSE(withErrors);
+            EXPECT_EQ("", Messages());
+        } else {
+            EXPECT_TRUE(view.TopLeftR == before.TopLeftR && view.BottomRightR == before.BottomRightR &&
+                        view.TopLeftI == before.TopLeftI && view.BottomRightI == before.BottomRightI);
+            EXPECT_TRUE(withErrors);
+            EXPECT_NE(std::string::npos, Messages().find(c.said)) << Messages();
+        }
+        delete f;
+    }
+    // In a layer fractal the item is left out alike, and the whole entry
+    // is read with errors.
+    DeleteAllMessages();
+    Fractal* layered = new Fractal();
+    bool withErrors = false;
+    ASSERT_TRUE(readEntry("L  {\n Type=Layered_Fractal\nlayer:\n caption=\"P\"\nlayerfractal:\n Type=Plasma "
+                          "Corners=-0,8/1/-1/1\n}",
+                          layered, &withErrors));
+    EXPECT_TRUE(withErrors);
+    EXPECT_NE(std::string::npos, Messages().find("Entry P: the value of Corners (-0,8/1/-1/1) holds \"-0,8\"")) << Messages();
+    Layer* layer = static_cast<Layer*>(LayersOf(layered)->layers.GetHead());
+    ASSERT_NE(nullptr, layer);
+    ASSERT_NE(nullptr, layer->fractal);
+    EXPECT_TRUE(layer->fractal->typeParameters->TopLeftR == before.TopLeftR);
+    delete layered;
+    delete fresh;
+}
+
 // A vector with a component beyond a double or NaN is refused whole with
 // the entry's name and key, and the vector keeps its default.
 TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)

@@ -123,6 +123,42 @@ TEST(BignumRecord, NonDigitTextWarnsAndGivesZero)
     EXPECT_EQ("0.0E+0", Sci(n));
 }
 
+// The reading the view's decimals take: blanks (spaces, tabs, CR, LF)
+// around the number are passed by, the forms files hold keep reading, and
+// a text that is no number is refused without a word, for its reader to
+// refuse in its own (r then 0). Catches "-2 " read as 0 with the warning
+// alone, and "-0,8" or "-0.5xyz" taken for a number.
+TEST(BignumRecord, ReadsTextWithBlanksAroundAndRefusesWhatIsNoNumber)
+{
+    const struct {
+        const char* text;
+        const char* sci;
+    } read[] = {
+        {"-2 ", "-2E+0"},        {" \t-0.7\r\n", "-7E-1"}, {"+1.5E-003", "1.5E-3"},
+        {"5.", "5E+0"},          {".25", "2.5E-1"},         {"-0", "0.0E+0"},
+        {"1E+10000000", "1E+10000000"},
+    };
+    for (const auto& c : read) {
+        Num n("9");
+        StderrCapture err;
+        EXPECT_TRUE(m_apm_read_string(n, c.text)) << "[" << c.text << "]";
+        EXPECT_EQ(c.sci, Sci(n)) << "[" << c.text << "]";
+        EXPECT_EQ("", err.Finish()) << "[" << c.text << "]";
+    }
+    const char* refused[] = {"-0,8", "-0.5xyz", "", " \t", "abc", "-", ".", "1e", "1e+", "--1", "1 2", "0x10",
+                             "1E+10000001"};
+    for (const char* text : refused) {
+        Num n("9");
+        StderrCapture err;
+        EXPECT_FALSE(m_apm_read_string(n, text)) << "[" << text << "]";
+        EXPECT_EQ(0, n->sign) << "[" << text << "]";
+        EXPECT_EQ("", err.Finish()) << "[" << text << "]";
+    }
+    // The warning reading takes blanks around a number alike.
+    Num spaced("-2 \r\n");
+    EXPECT_EQ("-2E+0", Sci(spaced));
+}
+
 TEST(BignumRecord, ExponentBeyondTheLimitWarnsAndGivesZero)
 {
     // At the limit the number is read; one beyond, and far beyond (where

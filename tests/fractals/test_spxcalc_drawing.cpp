@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,7 +25,16 @@ const char kEntries[] =
     "Fern {\r\n  Type=IFS Corners=-5.0/5.0/-1.0/11.0 DisplayDepth=8 MaxIter=20000\r\n}\r\n"
     "Clouds {\r\n  Type=Plasma DisplayDepth=8\r\n}\r\n"
     "Orbit {\r\n  Type=Dynamic_System DisplayDepth=8\r\n}\r\n"
-    "Endless {\r\n  Type=LSystem DisplayDepth=8 MaxIter=1000000000000 Formula=Self\r\n}\r\n";
+    "Endless {\r\n  Type=LSystem DisplayDepth=8 MaxIter=1000000000000 Formula=Self\r\n}\r\n"
+    // Seen from the side (Beta 90) the depth is z, which passes 35: there
+    // the lines are drawn unshaded.
+    "Grey24 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=24 Beta=90 Time=5\r\n}\r\n"
+    "Grey8 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=8 Beta=90 Time=5\r\n}\r\n"
+    "Fixed8 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=8 Beta=90 Time=5 Coloring=1\r\n}\r\n"
+    "Timed8 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=8 Beta=90 Time=5 Coloring=2 "
+    "ColMult=-3\r\n}\r\n"
+    "Measured8 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=8 Beta=90 Time=5 Drawmode=1 "
+    "Coloring=5 ColMult=-40\r\n}\r\n";
 
 const char kSquare[] = "Sq {\r\n  Angle 4\r\n  Axiom F+F+F+F\r\n}\r\n"
                        "Self {\r\n  Angle 4\r\n  Axiom F\r\n  F=F\r\n}\r\n";
@@ -152,6 +162,56 @@ TEST_F(SpxcalcDrawing, RendersRepeatExactly)
                 varied |= v != values[0];
             EXPECT_TRUE(varied) << c.entry;
         }
+    }
+}
+
+// A dynamic system's Standard colouring draws entry 254, the grey 127 beyond
+// the gradient (shaded by depth in 24 bits), and Fixed entry 0; the
+// computed colourings stay on the gradient's 0..251. Catches Standard
+// wrapped into the gradient as entry 2.
+TEST_F(SpxcalcDrawing, DynamicSystemColouringsDrawTheirEntries)
+{
+    const std::string bgr = Temp("grey24.bgr");
+    ToolRun grey = Render("Grey24", "--dump-bgr \"" + bgr + "\"");
+    ASSERT_EQ(0u, grey.exitCode) << grey.output << grey.errors;
+    const std::string pixels = ReadWholeFile(bgr);
+    ASSERT_EQ(64u * 48u * 3u, pixels.size());
+    int brightest = 0, drawn = 0;
+    for (size_t i = 0; i < pixels.size(); i += 3) {
+        const int b = (unsigned char)pixels[i], g = (unsigned char)pixels[i + 1], r = (unsigned char)pixels[i + 2];
+        if (r + g + b == 0)
+            continue;
+        drawn++;
+        EXPECT_TRUE(r == g && g == b) << "pixel " << i / 3 << ": " << r << "," << g << "," << b;
+        brightest = std::max(brightest, r);
+    }
+    EXPECT_GT(drawn, 50);
+    EXPECT_EQ(127, brightest);
+
+    const struct {
+        const char* entry;
+        int lowest, highest;  // the indices drawn (252 the background)
+    } cases[] = {
+        {"Grey8", 254, 254},
+        {"Fixed8", 0, 0},
+        {"Timed8", 0, 251},
+        {"Measured8", 0, 251},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Temp((std::string(c.entry) + ".txt").c_str());
+        ToolRun run = Render(c.entry, "--dump-index \"" + path + "\"");
+        ASSERT_EQ(0u, run.exitCode) << c.entry << run.output << run.errors;
+        std::istringstream in(ReadWholeFile(path));
+        int count = 0, drawnHere = 0;
+        for (int v; in >> v; count++) {
+            if (v == 252)
+                continue;
+            drawnHere++;
+            EXPECT_GE(v, c.lowest) << c.entry;
+            EXPECT_LE(v, c.highest) << c.entry;
+        }
+        EXPECT_EQ(64 * 48, count) << c.entry;
+        EXPECT_GT(drawnHere, 50) << c.entry;
     }
 }
 

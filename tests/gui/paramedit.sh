@@ -9,7 +9,9 @@
 # Ctrl+Z takes the edit back: the field shows 150 again and the picture is that of 150 iterations. The
 # field's mnemonic with Shift moves the focus to the slider's bar, without
 # Shift back to the field. Fractal > Reset shows its corners on the Area
-# page at once. Every wait polls with a timeout
+# page at once. A Top Left pasted with Ctrl+V: "-0,8" is refused in a box
+# and the field shows the corner in use again, "-1.5 " moves the corner.
+# Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -108,5 +110,30 @@ wait_for 60 title_is "Startup (100%)" || fail "the calculation after the corner'
 wait_read -match "the Area page's Top Left after the edit" "^0\\.50*$" field_text 1050
 probe command "$FRAME" 29296 >/dev/null || fail "Fractal > Reset could not be posted"
 wait_read -match "the Area page's Top Left after Fractal > Reset" "^-2(\\.0*)?$" field_text 1050
+
+step "Ctrl+V of a Top Left that is no number is refused in a box; one with blanks around it is taken"
+# A number copied from other text may bring blanks or a decimal comma;
+# Ctrl+V puts them past the field's typing filter.
+paste_top_left() {
+    probe setclipboard "$1" >/dev/null || fail "the probe could not put \"$1\" on the clipboard"
+    xdotool mousemove $((FX + FW / 2)) $((FY + FH / 2)) click 1
+    xdotool key End shift+Home ctrl+v
+    wait_read "the pasted Top Left" "$1" field_text 1050
+    xdotool key Return
+}
+paste_top_left "-0,8"
+BOX=$(probe window "#32770" "Not a number" "$(ms 20)") || fail "\"-0,8\" pasted into Top Left showed no refusal"
+probe controls "$BOX" | grep -qF '"-0,8" is no number' ||
+    fail "the refusal does not name the text: $(probe controls "$BOX")"
+probe answer "Not a number" 1 "$(ms 10)" >/dev/null || fail "the refusal could not be answered"
+wait_read -match "the Top Left after the refusal" "^-2(\\.0*)?$" field_text 1050
+[ "$(probe title "$CHILD")" = "Startup (100%)" ] || fail "the refused text started a calculation"
+capture before
+ELAPSED=$(elapsed)
+paste_top_left "-1.5 "
+SEEN=0
+wait_for 30 recalculated || fail "no new calculation after \"-1.5 \" was pasted (title \"$(probe title "$CHILD")\")"
+wait_for 60 title_is "Startup (100%)" || fail "the calculation after the pasted corner did not end"
+wait_read -match "the Top Left after the pasted corner" "^-1\\.50*$" field_text 1050
 close_program
 step "passed"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/ui/UiTestSupport.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
@@ -141,10 +142,13 @@ protected:
 };
 
 // The handlers see the clamped text; an unedited field reports nothing;
-// a text that is no number gets the last value back, unreported.
+// blanks around a number (a paste brings them) are passed by and taken
+// away; a text that is no number gets the last value back, unreported, and
+// is refused in a box (the box's own focus commits nothing more).
 TEST_F(NumberFieldTest, CommitsClampedAndOnlyWhenEdited)
 {
     HandlerRecorder recorder;
+    ScriptedBoxes boxes;
     std::string seen;
     recorder.onEntry = [&](int) { seen = Text(); };
     Make(0, 100, NK_REAL, -1);
@@ -154,23 +158,39 @@ TEST_F(NumberFieldTest, CommitsClampedAndOnlyWhenEdited)
     SetFocus(window->hwnd);
     EXPECT_EQ(0, recorder.Count("entry")) << "leaving an unedited field";
 
-    SetFocus(field->hwnd);
-    PumpPending();
-    SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)"500");
-    SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
-    EXPECT_EQ("100", seen);
-    ASSERT_EQ(1, recorder.Count("entry"));
-    EXPECT_EQ("entry 77 1 1 0", recorder.calls.back());
-    SetFocus(window->hwnd);
-    EXPECT_EQ(1, recorder.Count("entry")) << "Enter took the text as the value";
+    // Entered: clamped to the maximum; blanks around the number taken away.
+    const struct {
+        const char* typed;
+        const char* seen;
+        double value;
+    } entered[] = {{"500", "100", 100}, {" \t40 \r\n", "40", 40}};
+    int reports = 0;
+    for (const auto& e : entered) {
+        SetFocus(field->hwnd);
+        PumpPending();
+        SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)e.typed);
+        SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
+        EXPECT_EQ(e.seen, seen) << e.typed;
+        ASSERT_EQ(++reports, recorder.Count("entry")) << e.typed;
+        EXPECT_EQ("entry 77 1 1 0", recorder.calls.back());
+        EXPECT_DOUBLE_EQ(e.value, field->value) << e.typed;
+        SetFocus(window->hwnd);
+        EXPECT_EQ(reports, recorder.Count("entry")) << "Enter took the text as the value";
+    }
+    EXPECT_EQ(0u, boxes.Count());
 
-    for (const char* bad : {"-", "e", ".", ""}) {
+    int shown = 0;
+    for (const char* bad : {"-", "e", ".", "", "-0,8", "-0.5xyz", "abc", "4 0"}) {
         SetFocus(field->hwnd);
         PumpPending();
         SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)bad);
         SetFocus(window->hwnd);
-        EXPECT_EQ("100", Text()) << "\"" << bad << "\" brings the last value back";
-        EXPECT_EQ(1, recorder.Count("entry")) << "\"" << bad << "\" is not reported";
+        EXPECT_EQ("40", Text()) << "\"" << bad << "\" brings the last value back";
+        EXPECT_EQ(2, recorder.Count("entry")) << "\"" << bad << "\" is not reported";
+        ASSERT_EQ((size_t)++shown, boxes.Count()) << "\"" << bad << "\" is refused once";
+        EXPECT_EQ("Not a number", boxes.Shown().back().title);
+        EXPECT_EQ(0u, boxes.Shown().back().text.find("\"" + std::string(bad) + "\" is no number."))
+            << boxes.Shown().back().text;
     }
 }
 

@@ -127,4 +127,39 @@ TEST(SpxuiEdit, ButtonsAndFixedCommands)
     DeleteFileA(file.c_str());
 }
 
+// A corner pasted into the Area page (a number copied from other text
+// carries blanks around it) moves the corner to that number; a text that
+// is no number is refused in a box, nothing changes and the field shows
+// the corner in use. The escape-time corners have a hook of their own; the
+// other types' area pages store through the plain binding. Catches "-1 "
+// stored as 0 and "-0,8" taken as -0, with no word but the library's on
+// standard error.
+TEST(SpxuiEdit, PastedCornersPassBlanksByAndRefuseWhatIsNoNumber)
+{
+    const struct {
+        const char* arguments;
+        const char* output;
+    } cases[] = {
+        {"Parameters 1050 \"-1 \" --type Escapetime --paste --refresh",
+         "TopLeftR: -2.0 -> -1.0\nundo=\"Area: Top-Left Real\"\nsteps=1\nrecalculate=yes\nrefresh=recalculate\n"
+         "shown=\"-1.0\"\n"},
+        {"Parameters 1050 -0,8 --type Escapetime --paste --refresh",
+         "box=\"Not a number\"\nundo=none\nsteps=0\nrecalculate=no\nrefresh=none\nshown=\"-2.0\"\n"},
+        {"Parameters 1050 -0.5xyz --type Escapetime --paste --refresh",
+         "box=\"Not a number\"\nundo=none\nsteps=0\nrecalculate=no\nrefresh=none\nshown=\"-2.0\"\n"},
+        {"Parameters 628 \"  -7 \" --type Dynamic_System --paste --refresh",
+         "TopLeftR: -25.0 -> -7.0\nundo=\"Area: Top-Left Real\"\nsteps=1\nrecalculate=yes\nrefresh=recalculate\n"
+         "shown=\"-7.0\"\n"},
+        {"Parameters 628 abc --type Dynamic_System --paste --refresh",
+         "box=\"Not a number\"\nundo=none\nsteps=0\nrecalculate=no\nrefresh=none\nshown=\"-25.0\"\n"},
+    };
+    const std::vector<CaseOutput> outputs = RunCaseArguments(cases);
+    ASSERT_EQ(std::size(cases), outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        EXPECT_EQ(0u, outputs[i].exitCode) << cases[i].arguments << "\n" << outputs[i].errors;
+        EXPECT_EQ(cases[i].output, outputs[i].output) << cases[i].arguments;
+        EXPECT_EQ(std::string::npos, outputs[i].errors.find("m_apm_set_string")) << outputs[i].errors;
+    }
+}
+
 }  // namespace

@@ -87,7 +87,7 @@ TEST(SpxuiField, CommitsClampsAndRestores)
         {"real 0 100 -1 focus type=500 enter",
          "entry id=100 source=1 commit=1 unchanged=0 text=\"100\"\ntext=\"100\" value=100\n"},
         {"real 0 100 -1 set=5 focus leave", "text=\"5\" value=5\n"},
-        {"real 0 100 -1 set=5 focus type=- leave", "text=\"5\" value=5\n"},
+        {"real 0 100 -1 set=5 focus type=- leave", "box=\"Not a number\"\ntext=\"5\" value=5\n"},
         {"real 0 100 -1 focus type=a1.5x enter",
          "entry id=100 source=1 commit=1 unchanged=0 text=\"1.5\"\ntext=\"1.5\" value=1.5\n"},
         {"real 0 100 2 set=5 focus type=8 escape",

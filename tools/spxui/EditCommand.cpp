@@ -83,7 +83,7 @@
 namespace {
 
 const char* const kUsage =
-    "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys] [--drag V,V...] "
+    "spxui edit WINDOW CONTROL VALUE [--type TYPE] [--entry FILE NAME] [--path DIRS] [--keys|--paste] [--drag V,V...] "
     "[--browse FILE\\ENTRY] [--shift] [--answer yes|no|ok|cancel] [--file PATH] [--refresh] [--formulas FILE]\n"
     "       spxui edit --cases FILE";
 
@@ -104,6 +104,7 @@ struct Options {
     const char* entry = nullptr;
     const char* path = nullptr;
     bool keys = false;
+    bool paste = false;
     std::vector<double> drag;
     const char* browse = nullptr;
     bool shift = false;
@@ -170,6 +171,8 @@ int ParseOptions(int argc, char** argv, Options* o)
             o->path = argv[++i];
         } else if (strcmp(a, "--keys") == 0) {
             o->keys = true;
+        } else if (strcmp(a, "--paste") == 0) {
+            o->paste = true;
         } else if (strcmp(a, "--drag") == 0 && i + 1 < argc) {
             if (!ParseDrag(argv[++i], &o->drag))
                 return Bad("bad drag values \"%s\"", argv[i]);
@@ -392,11 +395,43 @@ void PressKey(HWND hwnd, UINT vk)
     Pump();
 }
 
-void TypeText(HWND edit, const char* text, bool keys)
+// Puts text on the clipboard as a copy from another program does.
+bool PutOnClipboard(HWND owner, const char* text)
 {
+    if (!OpenClipboard(owner))
+        return false;
+    EmptyClipboard();
+    const size_t size = strlen(text) + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    bool put = false;
+    if (memory != NULL) {
+        memcpy(GlobalLock(memory), text, size);
+        GlobalUnlock(memory);
+        put = SetClipboardData(CF_TEXT, memory) != NULL;
+        if (!put)
+            GlobalFree(memory);
+    }
+    CloseClipboard();
+    return put;
+}
+
+// The text typed (a character at a time, through the field's typing
+// filter; --keys: as key presses) or pasted from the clipboard over the
+// whole text (--paste, past the filter, as Ctrl+V puts it), then Enter.
+bool TypeText(HWND edit, const char* text, const Options& o)
+{
+    const bool keys = o.keys;
     SetFocus(edit);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     Pump();
+    if (o.paste) {
+        if (!PutOnClipboard(edit, text)) {
+            fprintf(stderr, "spxui: the clipboard does not take \"%s\"\n", text);
+            return false;
+        }
+        SendMessageA(edit, WM_PASTE, 0, 0);
+        text = "";
+    }
     for (const char* c = text; *c; c++) {
         if (keys)
             PressKey(edit, LOBYTE(VkKeyScanA(*c)));
@@ -409,6 +444,7 @@ void TypeText(HWND edit, const char* text, bool keys)
     else
         SendMessageA(edit, WM_CHAR, '\r', 1);
     Pump();
+    return true;
 }
 
 void Notify(HWND control, int code)
@@ -514,8 +550,7 @@ bool Act(HWND control, PControl* object, const Options& o)
             fprintf(stderr, "spxui: no item \"%s\" in the combo box\n", o.value);
             return false;
         }
-        TypeText(edit, o.value, o.keys);
-        return true;
+        return TypeText(edit, o.value, o);
     }
     if (IsClass(control, "ListBox")) {
         int item = (int)SendMessageA(control, LB_FINDSTRINGEXACT, (WPARAM)-1, (LPARAM)o.value);
@@ -550,8 +585,7 @@ bool Act(HWND control, PControl* object, const Options& o)
         fprintf(stderr, "spxui: \"%s\" takes no value\n", o.control);
         return false;
     }
-    TypeText(edit, o.value, o.keys);
-    return true;
+    return TypeText(edit, o.value, o);
 }
 
 // Activates FILE\ENTRY in the formula browser the control opened.

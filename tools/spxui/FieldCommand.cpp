@@ -1,14 +1,16 @@
 // spxui field KIND MIN MAX DECIMALS [ACTION...]: one number field in a
 // hidden window, driven by the actions in order (messages are handled after
 // each): set=X (SetValue), int=N (SetInteger), type=TEXT (one WM_CHAR per
-// character), enter, focus, leave, escape. Commits print their entry line;
-// the last line is text="TEXT" value=V.
+// character), enter, focus, leave, escape. Commits print their entry line,
+// message boxes (a refused text) box="TITLE"; the last line is
+// text="TEXT" value=V.
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include "Commands.h"
 #include "TableWindow.h"
+#include "foundation/MessageBox.h"
 #include "ui/FrameWindow.h"
 #include "ui/controls/NumberEdit.h"
 
@@ -16,6 +18,12 @@ namespace {
 
 const char* const kUsage = "spxui field real|integer|text MIN MAX DECIMALS [set=X|int=N|type=TEXT|enter|focus|leave|escape ...]";
 enum { FIELD_ID = 100 };
+
+int PrintBox(UINT, const char* title, const char*)
+{
+    printf("box=\"%s\"\n", title != nullptr ? title : "");
+    return IDOK;
+}
 
 void Pump()
 {
@@ -80,6 +88,12 @@ int RunFieldCommand(int argc, char** argv)
     PNumberEdit* field = new PNumberEdit(window, NULL, NULL, FIELD_ID, 0, 10, 10, 200, 22, minimum, maximum, kind,
                                          (int)decimals);
     BindPrintingHandlers(NULL, window);
+    // Put back when the command ends: a served process runs others after it.
+    struct PrintedBoxes {
+        MessageBoxAnswerer saved = g_MessageBoxAnswerer.Get();
+        PrintedBoxes() { g_MessageBoxAnswerer = &PrintBox; }
+        ~PrintedBoxes() { g_MessageBoxAnswerer = saved; }
+    } boxes;
     for (int i = 4; i < argc; i++) {
         if (!Act(field, window, argv[i])) {
             fprintf(stderr, "spxui: unknown action \"%s\"\nusage: %s\n", argv[i], kUsage);

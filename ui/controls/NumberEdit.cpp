@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "foundation/MessageBox.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
@@ -52,14 +53,28 @@ bool IsRenameEditor(const PNumberEdit* field)
 }
 
 // Whether leaving the field has something to commit: a changed text (the
-// text itself for exact fields), or one that is no number.
+// text itself for exact fields), one with blanks around its number, or one
+// that is no number.
 bool WasEdited(PNumberEdit* field)
 {
     const std::string text = TextOf(field);
     if (field->IsExact())
         return text != field->valueText;
-    double scanned;
-    return !ScanNumber(text.c_str(), &scanned) || scanned != field->value;
+    std::string number;
+    double read;
+    return !ReadFieldNumber(text.c_str(), &number, &read) || number != text || read != field->value;
+}
+
+// A text that is no number is refused aloud. The field shows the value in
+// use again before the box takes the focus, so that the focus loss the box
+// brings finds nothing to commit.
+void RefuseText(PNumberEdit* field, const std::string& text)
+{
+    field->SetText(field->valueText.c_str());
+    const std::string message = "\"" + text.substr(0, 60) +
+                                "\" is no number. Type a number such as -0.75 or 1.5e-3 (blanks around it "
+                                "are passed by); the field shows the value in use again.";
+    g_ErrorBox.Show("Not a number", message.c_str());
 }
 
 // The rename editor lost the focus: the list's row takes its text, then the
@@ -88,8 +103,9 @@ LRESULT OnEnter(PNumberEdit* field)
         return 0;
     }
     if (field->typeId == CT_NUMBERSLIDER_EDIT && field->companion != NULL) {
+        std::string number;
         double v;
-        if (ScanNumber(TextOf(field).c_str(), &v))
+        if (ReadFieldNumber(TextOf(field).c_str(), &number, &v))
             static_cast<PNumberSlider*>(field->companion)->SetValue(v, false, true);
     }
     OnNumberFieldCommitted(field, 1, 1, 0);
@@ -207,14 +223,19 @@ void PNumberEdit::TakeTextAsValue()
 void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unchanged)
 {
     if (IsNumeric(field)) {
-        const std::string text = TextOf(field);
+        const std::string typed = TextOf(field);
+        std::string text;
         double v;
-        if (!ScanNumber(text.c_str(), &v)) {
-            // "-", "e" or "." alone: the last value comes back, nothing is
-            // reported.
-            field->SetText(field->valueText.c_str());
+        if (!ReadFieldNumber(typed.c_str(), &text, &v)) {
+            // A field that never showed a number and was left as it was
+            // has nothing to refuse.
+            if (typed != field->valueText)
+                RefuseText(field, typed);
             return;
         }
+        // A number pasted with blanks around it shows without them.
+        if (text != typed)
+            field->SetText(text.c_str());
         if (field->IsExact()) {
             // A double may read the text as the limit itself: the limit is
             // written whatever the double says.

@@ -66,9 +66,10 @@ public:
     PControl* companion;  // the number slider of an edit part, the list of a rename editor
 };
 
-// The commit of a number field: a number is clamped to the limits (the text
-// rewritten) and reported with HandleEntryChanged; a text that is no number
-// gets the field's last value back and is not reported.
+// The commit of a number field: a number (blanks around it passed by and
+// taken away) is clamped to the limits (the text rewritten) and reported
+// with HandleEntryChanged; a text that is no number gets the field's last
+// value back, is refused in a message box and is not reported.
 void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unchanged);
 
 LRESULT CALLBACK NumberEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -100,6 +100,18 @@ bool ScanNumber(const char* text, double* value)
     return true;
 }
 
+bool ReadFieldNumber(const char* text, std::string* number, double* value)
+{
+    BigNumber read;
+    if (text == NULL || !read.Read(text))
+        return false;
+    int length = 0;
+    const char* begin = m_apm_number_span(text, &length);
+    number->assign(begin, length);
+    *value = strtod(number->c_str(), NULL);
+    return true;
+}
+
 bool IsAllowedInNumberField(int kind, unsigned char c)
 {
     if (kind == NK_TEXT || c < 32 || (c >= '0' && c <= '9'))

@@ -31,6 +31,12 @@ void StripTrailingZeros(std::string& text);
 // begin with one.
 bool ScanNumber(const char* text, double* value);
 
+// The number a field's whole text spells, read as the view's decimals are
+// read (BigNumber::Read): blanks around it are passed by, and number
+// receives the text without them; false for a text that is no number ("",
+// "-", "-0,8", "-0.5xyz"), which a commit refuses.
+bool ReadFieldNumber(const char* text, std::string* number, double* value);
+
 // Whether the typing filter lets the character c into a field of kind.
 bool IsAllowedInNumberField(int kind, unsigned char c);
 
