@@ -496,7 +496,7 @@ void PasteFractal(int target)
         Fractal* base = LayerListOwner();
         if (base != nullptr && LayersOf(base) != nullptr)
             PasteFractalFromClipboard(base);
-        else
+        else if (CurrentFractal() != nullptr)
             PMessageBox(MB_STYLE_INFO).Show(kPasteLayerTitle, kNoLayeredFractalText);
         return;
     }

@@ -369,9 +369,11 @@ TEST_F(OldKeys, CornersWithAndWithoutAThirdCorner)
     EXPECT_TRUE(block->BottomRightR == BigNumber("1"));
     EXPECT_TRUE(block->BottomRightI == BigNumber("-1.5"));
     EXPECT_TRUE(block->TopLeftI == BigNumber("1.5"));
-    // A part that is no number leaves its corner alone.
+    // A part that is no number leaves the whole item out: no corner of
+    // it moves (the reader says so and the entry counts as read with
+    // errors), so no view is made of two items' corners.
     Read("CORNERS", "-2.5/wide/-1.5/1.5", FRACTINT);
-    EXPECT_TRUE(block->TopLeftR == BigNumber("-2.5"));
+    EXPECT_TRUE(block->TopLeftR == BigNumber("-2"));
     EXPECT_TRUE(block->BottomRightR == BigNumber("1"));
     block->Stretch = 1;
     Read("CORNERS", "-3/2", FRACTINT);
