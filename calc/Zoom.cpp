@@ -364,6 +364,21 @@ void ZoomViewToBox(Fractal* f, const int box[4], int zoomIn)
     StoreWithOwnCentre(f, x, y);
 }
 
+// ZoomViewToBox as a map of f's pixels: zooming in brings the box to fill
+// the picture, zooming out the picture into the box, each axis by its own
+// factor when the box's shape differs from the picture's.
+PictureZoom BoxZoom(const Fractal* f, const int box[4], int zoomIn)
+{
+    const double W = f->header->Width, H = f->header->Height;
+    // BoxInImage orders the columns up and the rows down.
+    const double x1 = box[0], x2 = box[1], y1 = box[3], y2 = box[2];
+    const double across = W / (x2 - x1), down = H / (y2 - y1);
+    if (zoomIn)
+        return {(x1 + x2) / 2, (y1 + y2) / 2, across, down, 0, 0};
+    // Out, the new pixel p shows the old (p - box corner) times the factor.
+    return {(W / 2 - x1) * across, (H / 2 - y1) * down, 1 / across, 1 / down, 0, 0};
+}
+
 // The content moved dx pixels right and dy down: the calculated part is
 // shifted along (or everything cleared after a move too far to keep
 // anything), the window scrolled, and the view or the camera moved. A
@@ -448,10 +463,10 @@ void Fractal::ZoomAt(int col, int row, double factor)
         col = header->Width / 2;
         row = header->Height / 2;
     }
-    ZoomAbout(col, row, factor);
+    ZoomAbout(col, row, factor, factor);
 }
 
-void Fractal::ZoomAbout(double col, double row, double factor)
+void Fractal::ZoomAbout(double col, double row, double factorX, double factorY)
 {
     if (!typeParameters || !KindOf(this).zoomBox || HasOwnRenderer(this))
         return;
@@ -461,8 +476,9 @@ void Fractal::ZoomAbout(double col, double row, double factor)
     BigNumber c(col), r(row), w(header->Width), h(header->Height);
     BigNumber px = x[0] + (ax * c) / w + (dx * r) / h;
     BigNumber py = y[0] + (ay * c) / w + (dy * r) / h;
-    BigNumber g = BigNumber("0.5") / BigNumber(factor);
-    BigNumber hx = ax * g, hy = ay * g, vx = dx * g, vy = dy * g;
+    BigNumber half("0.5");
+    BigNumber gx = half / BigNumber(factorX), gy = half / BigNumber(factorY);
+    BigNumber hx = ax * gx, hy = ay * gx, vx = dx * gy, vy = dy * gy;
     x[0] = px - hx - vx;
     y[0] = py - hy - vy;
     x[1] = px - vx + hx;
@@ -484,12 +500,17 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
     if (task && header->Scrollbar)
         g_ZoomDisplay.windowToImage(this, &col, &row);
     const bool preview = task && animate && g_AnimatedZoom && EveryLayerFollows(this);
-    ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, factor >= 1 ? "Zoomed in" : "Zoomed out",
+    // A zoom out widens the view about the centre (ZoomAt); a camera aims
+    // at the pixel clicked either way.
+    const bool out = factor < 1;
+    const PictureZoom zoom = {out ? (double)(header->Width / 2) : col, out ? (double)(header->Height / 2) : row,
+                              factor, factor, col, row};
+    ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, out ? "Zoomed out" : "Zoomed in",
                [&](Fractal* f, int left, int bottom) {
                    // The fractal itself comes last, its calculation stopped.
                    if (f == this && preview)
                        AnimateZoom(f, col, row, factor);
-                   f->ZoomAt(col - left, row + bottom, factor);
+                   ZoomWithPicture(f, this, zoom, left, bottom);
                });
 }
 
@@ -498,13 +519,35 @@ void Fractal::ZoomToBox(int zoomIn)
     int box[4];
     if (!KindOf(this).zoomBox || !typeParameters || !BoxInImage(this, box))
         return;
+    const PictureZoom zoom = BoxZoom(this, box, zoomIn);
     ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, zoomIn ? "Zooming in" : "Zooming out",
                [&](Fractal* f, int left, int bottom) {
-                   const int shifted[4] = {box[0] - left, box[1] - left, box[2] + bottom, box[3] + bottom};
-                   ZoomViewToBox(f, shifted, zoomIn);
-                   if (f == this)
-                       f->RemoveSelectionBox();
+                   if (f != this) {
+                       if (KindOf(f).viewArea && !HasOwnRenderer(f))
+                           ZoomWithPicture(f, this, zoom, left, bottom);
+                       return;
+                   }
+                   ZoomViewToBox(f, box, zoomIn);
+                   f->RemoveSelectionBox();
                });
+}
+
+void ZoomWithPicture(Fractal* target, const Fractal* whole, const PictureZoom& zoom, int left, int bottom)
+{
+    const int w = target->header->Width, h = target->header->Height;
+    const int offsetX = left, offsetY = whole->header->Height - h - bottom;
+    if (HasOwnRenderer(target)) {
+        target->ZoomAt(zoom.aimColumn - offsetX, zoom.aimRow - offsetY, zoom.factorX);
+        return;
+    }
+    // whole's pixel q goes to C + (q - P) k (C its centre, P the zoom's
+    // point, k the factor, each axis on its own); the target's pixel q - o
+    // to C + (q - P) k - o, which brings P + (c + o - C) / k - o to the
+    // target's centre c. For whole itself (o = 0) that is P exactly.
+    const double wholeX = whole->header->Width / 2.0, wholeY = whole->header->Height / 2.0;
+    target->ZoomAbout(zoom.column + (w / 2.0 + offsetX - wholeX) / zoom.factorX - offsetX,
+                      zoom.row + (h / 2.0 + offsetY - wholeY) / zoom.factorY - offsetY, zoom.factorX,
+                      zoom.factorY);
 }
 
 void Fractal::Move(int dx, int dy, int record)

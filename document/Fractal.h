@@ -234,12 +234,13 @@ public:
     // centre) at the pixel in column col from the left, row from the top.
     // Quaternions move their camera towards the surface under the pixel.
     void ZoomAt(int col, int row, double factor);
-    // Magnifies by factor (< 1 shows more) so that the point at col, row
-    // (rows from the top; a pixel's place need not be whole) comes to the
-    // centre, width / 2 and height / 2 as real numbers: a layer zoomed with
-    // its layered picture finds the point its offsets give it between
-    // pixels. Views only: no camera.
-    void ZoomAbout(double col, double row, double factor);
+    // Magnifies by factorX across and factorY down (< 1 shows more) so
+    // that the point at col, row (rows from the top; a pixel's place need
+    // not be whole) comes to the centre, width / 2 and height / 2 as real
+    // numbers: a layer zoomed with its layered picture finds the point its
+    // offsets give it between pixels, and a box of another shape than the
+    // picture stretches it. Views only: no camera.
+    void ZoomAbout(double col, double row, double factorX, double factorY);
     // The click zoom: a pending wheel snapshot only recalculates; else the
     // calculation stops, the image is animated towards the new view, the
     // view zooms (the layers that follow it too, at every depth), an undo

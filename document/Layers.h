@@ -84,9 +84,11 @@ enum ViewReach { VIEW_FOLLOWERS, VIEW_WHOLE_TREE };
 // view reaches, in the order of ForEachFractalOfTree (each layer before
 // the fractal that composes it, f last). left and bottom are the whole
 // pixels the fractal's picture lies right of and above f's, summed over
-// the levels between: f's pixel at column c, row r from the top is the
-// fractal's pixel at c - left, r + bottom. A layer that does not follow
-// keeps its view, and its own layers keep theirs.
+// the levels between. The composition lines rows up at the bottom: f's
+// pixel at column c, row r from the top is the fractal's pixel at
+// c - left, r - (H - h - bottom), H and h the two pictures' heights (as
+// ZoomWithPicture maps them). A layer that does not follow keeps its
+// view, and its own layers keep theirs.
 template <class F>
 void ForEachFractalOfView(Fractal* f, ViewReach reach, F&& visit, int left = 0, int bottom = 0)
 {
@@ -118,6 +120,25 @@ typedef std::function<void(Fractal*, int left, int bottom)> ViewChange;
 // composer restarted from layers that did not, leaves a picture that never
 // comes. (Lives with the zoom, calc/Zoom.cpp.)
 void ChangeView(Fractal* f, ViewReach reach, ViewRestart restart, const char* undoText, const ViewChange& change);
+
+// A zoom of a whole picture as a map of its pixels (columns, rows from the
+// top, the edges at 0 and the size): the old picture's point (column, row)
+// comes to the centre, magnified factorX times across and factorY times
+// down (< 1 shows more). A camera aims at the picture's pixel aimColumn,
+// aimRow instead.
+struct PictureZoom {
+    double column, row, factorX, factorY;
+    int aimColumn, aimRow;
+};
+
+// Zooms target, a fractal of whole's picture reached at left, bottom
+// (ForEachFractalOfView), with the zoom of whole's picture. Only the same
+// map of whole's pixels keeps every layer in register at every depth,
+// whatever its size: a layer zoomed about its own pixel under the point,
+// or its own centre, lands a share of its offsets off, which later zooms
+// magnify. For whole itself it is the plain zoom about the point.
+// (calc/Zoom.cpp)
+void ZoomWithPicture(Fractal* target, const Fractal* whole, const PictureZoom& zoom, int left, int bottom);
 
 // The size a fractal is opened at: its own, or the default image size
 // (g_DefaultImageWidth x g_DefaultImageHeight) where it has none.

@@ -17,6 +17,7 @@
 #include "files/settings/Settings.h"
 #include "fractals/quaternion/QuaternionCamera.h"
 #include "ui/DockContainer.h"
+#include "ui/FractalWindowHelpers.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
 #include "ui/PanelBuilder.h"
@@ -162,42 +163,6 @@ void AttractorWheel(Fractal* fractal, int delta)
     g_UiHandlers.RefreshAttractorView(fractal, false);
 }
 
-// One turn's zoom of the picture under the pointer: the pixel it brings
-// to the centre (column, row from the top) and the factor.
-struct TurnZoom {
-    double column, row, factor;
-};
-
-// Zooms target, a fractal of the picture of whole whose pixels lie left
-// and bottom (summed over the levels) from whole's, with the turn's zoom
-// of whole's picture. The composition lines a layer's rows up at the
-// bottom, so whole's pixel p is the target's pixel p - offset with the
-// offset below. Only the same map of whole's pixels keeps every layer in
-// register at every depth, whatever its size: a layer zoomed about its
-// own pointer or centre lands a share of its offsets off, which later
-// turns magnify, and its point seldom falls on a whole pixel. A camera
-// has no plane to keep in register: it aims at the surface under the
-// pointer, as a double click there does.
-void ZoomWithPicture(Fractal* target, const Fractal* whole, const TurnZoom& zoom, int x, int y, bool forward,
-                     int left, int bottom)
-{
-    const int w = target->header->Width, h = target->header->Height;
-    const int offsetX = left, offsetY = whole->header->Height - h - bottom;
-    if (HasOwnRenderer(target)) {
-        if (forward)
-            target->ZoomAt(x - offsetX, y - offsetY, zoom.factor);
-        else
-            target->ZoomAt(w / 2, h / 2 + 2, zoom.factor);
-        return;
-    }
-    // whole's pixel q goes to C + (q - P) k (C its centre, P the zoom's
-    // pixel, k the factor); the target's pixel q - o to C + (q - P) k - o,
-    // which brings P + (c + o - C) / k - o to the target's centre c.
-    const double wholeX = whole->header->Width / 2.0, wholeY = whole->header->Height / 2.0;
-    target->ZoomAbout(zoom.column + (w / 2.0 + offsetX - wholeX) / zoom.factor - offsetX,
-                      zoom.row + (h / 2.0 + offsetY - wholeY) / zoom.factor - offsetY, zoom.factor);
-}
-
 }  // namespace
 
 bool WheelZoomAllowed(int setting, bool shift, bool control, bool alt)
@@ -309,7 +274,13 @@ void WheelZoom(PFrameWindow* window, Fractal* fractal, int screenX, int screenY,
         point.x = clientWidth / 2;
         point.y = clientHeight / 2;
     }
-    WheelZoomAt(fractal, point.x, point.y, IsForwardTurn(delta));
+    // With scroll bars the window shows a part of the picture: the pointer
+    // is over the picture's pixel the scroll positions further on, as for
+    // a double click.
+    int x = point.x, y = point.y;
+    if (fractal->header->Scrollbar)
+        WindowToImage(window, x, y);
+    WheelZoomAt(fractal, x, y, IsForwardTurn(delta));
 }
 
 void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
@@ -324,11 +295,15 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
     const ImageSnapshot* pending = task->snapshot;
     double left = pending != NULL ? pending->left : 0, top = pending != NULL ? pending->top : 0;
     double right = pending != NULL ? pending->right : 1, bottom = pending != NULL ? pending->bottom : 1;
-    TurnZoom zoom = {(double)(w / 2), (double)(h / 2), 0.8333333333333334};
+    // A camera has no plane to keep in register: it aims at the surface
+    // under the pointer, as a double click there does, or zooms out from
+    // just below the centre.
+    const double out = 0.8333333333333334;
+    PictureZoom zoom = {(double)(w / 2), (double)(h / 2), out, out, w / 2, h / 2 + 2};
     if (forward) {
         const WheelZoomStep step = ForwardWheelStep(x, h - y - 1, w, h, left, top, right, bottom);
         left = step.left, top = step.top, right = step.right, bottom = step.bottom;
-        zoom = {(double)step.column, (double)(h - step.row - 1), 1.2};
+        zoom = {(double)step.column, (double)(h - step.row - 1), 1.2, 1.2, x, y};
     } else {
         BackwardWheelRect(&left, &top, &right, &bottom);
     }
@@ -342,7 +317,7 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
                    // picture is copied before its own view changes.
                    if (target == fractal && task->snapshot == NULL)
                        fractal->TakeImageSnapshot();
-                   ZoomWithPicture(target, fractal, zoom, x, y, forward, layerLeft, layerBottom);
+                   ZoomWithPicture(target, fractal, zoom, layerLeft, layerBottom);
                    ImageSnapshot* snapshot = task->snapshot;
                    if (target != fractal || snapshot == NULL)
                        return;

@@ -652,6 +652,16 @@ void PixelOfPoint(Fractal* f, const double point[2], double pixel[2])
     pixel[1] = (point[1] - y[0].ToDouble()) / (y[2] - y[1]).ToDouble() * f->header->Height;
 }
 
+// The click zoom at the picture's pixel (4, 2) by 2 of a layer as large as
+// the picture lying left, bottom pixels off: the picture's pixel q goes to
+// C + (q - P) k, so the layer zooms about P + o / k - o, o its offsets
+// (rows from the top). Zoomed about its own pixel under the click, it
+// stood its offsets off.
+void ZoomedWithThePicture(Fractal* f, int left, int bottom)
+{
+    f->ZoomAbout(4 - left / 2.0, 2 + bottom / 2.0, 2.0, 2.0);
+}
+
 // Every change of the view made from a window stops each fractal it
 // reaches once and restarts it once, each layer before the fractal that
 // composes it, and leaves none stopped: a composer left stopped refuses its
@@ -681,7 +691,7 @@ TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
         bool wheel;   // a wheel turn with the pointer at (7, 1) of the fractal's picture
     } cases[] = {
         {"click zoom", -1, zoomed, zoomed, [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
-         [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},
+         ZoomedWithThePicture},
         {"wheel turn", -1, zoomed, zoomed, [](Fractal* f) { WheelZoomAt(f, 7, 1, true); }, nullptr, true},
         {"box zoom", -1, zoomed, zoomed,
          [](Fractal* f) {
@@ -702,7 +712,7 @@ TEST(LayeredCalcControl, EveryViewChangeRestartsWhatItReachesOnce)
          nullptr},
         {"click zoom, Mid not following", LayerTree::MIDDLE, zoomed, zoomed,
          [](Fractal* f) { f->Zoom(4, 2, 0, 2.0); },
-         [](Fractal* f, int left, int bottom) { f->ZoomAt(4 - left, 2 + bottom, 2.0); }},
+         ZoomedWithThePicture},
         {"reset of the whole tree", LayerTree::MIDDLE, zoomed, zoomed,
          [](Fractal* f) { ChangeView(f, VIEW_WHOLE_TREE, VIEW_RECALCULATE, "Complete Reset", [](Fractal*, int, int) {}); },
          nullptr},

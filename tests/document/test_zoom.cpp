@@ -425,27 +425,47 @@ struct AxisMap {
     long double operator()(long double pixel) const { return a * pixel + b; }
 };
 
-// Wheel turns zoom a layered picture as one at every depth, whatever a
-// layer's size and offsets: after the turns, each fractal's view shows at
-// each pixel what the layered fractal's own zooms of its pixels put there,
-// worked out here in long double from the turn's rule (the point one fifth
-// of the way from the centre to the pointer comes to the centre, a
-// backward turn zooms out about the centre) and the composition's (a
-// layer's rows line up with the picture's at the bottom). Each layer
-// zoomed about its own pointer lay 41 pixels off after ten forward turns
-// at offset 40; a backward turn about its own centre slid it 6.7 pixels,
-// and layers that coincided stood 8 pixels apart after one turn in and one
-// out.
-TEST(Zoom, WheelTurnsZoomTheLayeredPictureAsOne)
+// Every zoom of a layered picture (wheel turns, click zooms in and out,
+// box zooms in and out) zooms it as one at every depth, whatever a layer's
+// size and offsets: after the zooms, each fractal's view shows at each
+// pixel what the layered fractal's own zooms of its pixels put there,
+// worked out here in long double from each zoom's rule (a wheel turn
+// brings the point one fifth of the way from the centre to the pointer to
+// the centre, a backward turn and a click zoom out zoom about the centre,
+// a click zoom in about the pixel clicked, a box zoom in fills the picture
+// with the box, one out puts the picture into the box) and the
+// composition's (a layer's rows line up with the picture's at the bottom).
+// Each layer zoomed about its own pointer lay 41 pixels off after ten
+// forward turns at offset 40; a backward turn about its own centre slid it
+// 6.7 pixels, and layers that coincided stood 8 pixels apart after one turn
+// in and one out. A click or box zoom that brought each layer's own pixel
+// under the point or box to its centre put it its offsets off, and took a
+// layer lower than the picture a row count off.
+TEST(Zoom, EveryZoomZoomsTheLayeredPictureAsOne)
 {
     PrepareDocumentModel();
+    // One zoom of the outer picture: the pointer or pixel (rows from the
+    // top) and its factor, or a box (corners, rows from the top).
+    enum Kind { NONE, WHEEL_IN, WHEEL_OUT, CLICK, BOX_IN, BOX_OUT };
+    struct Step {
+        Kind kind;
+        int x, y;
+        double factor;
+        int x2, y2;
+    };
     const struct {
         const char* what;
-        int x, y;        // the pointer (rows from the top)
-        int in, out;     // forward turns, then backward ones
+        int times;
+        Step steps[3];
     } cases[] = {
-        {"ten in and ten out", 150, 30, 10, 10},
-        {"one in and one out", 37, 81, 1, 1},
+        {"ten wheel turns in and ten out", 10, {{WHEEL_IN, 150, 30}, {WHEEL_OUT}}},
+        {"one wheel turn in and one out", 1, {{WHEEL_IN, 37, 81}, {WHEEL_OUT}}},
+        {"click zooms in", 1, {{CLICK, 150, 30, 2.0}, {CLICK, 37, 81, 3.0}}},
+        {"click zooms out", 2, {{CLICK, 150, 30, 1 / 2.0}, {CLICK, 37, 81, 1 / 3.0}}},
+        {"click in, out, in", 1, {{CLICK, 60, 70, 4.0}, {CLICK, 10, 10, 1 / 2.0}, {CLICK, 190, 5, 2.5}}},
+        {"a box zoom in off the centre", 1, {{BOX_IN, 120, 10, 0, 180, 40}}},
+        {"a box zoom out off the centre", 1, {{BOX_OUT, 20, 55, 0, 90, 95}}},
+        {"box zooms in and out", 2, {{BOX_IN, 30, 60, 0, 110, 90}, {BOX_OUT, 140, 5, 0, 190, 70}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -467,7 +487,7 @@ TEST(Zoom, WheelTurnsZoomTheLayeredPictureAsOne)
             picture.all[i]->typeParameters->SetCorners(-1 - 0.1 * i, 0.5 + 0.2 * i, 1.5, -0.7);
 
         // Each fractal: its offsets from the outer picture's pixels (rows
-        // from the top), its size and its view before the turns.
+        // from the top), its size and its view before the zooms.
         struct Start {
             int dx, dy, w, h;
             long double left, top, right, bottom;
@@ -487,28 +507,64 @@ TEST(Zoom, WheelTurnsZoomTheLayeredPictureAsOne)
                               D(v->BottomRightR), D(v->BottomRightI)});
         }
 
-        // The outer picture's pixels now to those before the turns.
+        // The outer picture's pixels now to those before the zooms; each
+        // zoom's new pixel p was the old pixel a p + b.
         AxisMap columns, rows;
-        auto turn = [&](bool forward) {
-            WheelZoomAt(outer, c.x, c.y, forward);
+        auto then = [](AxisMap& m, long double a, long double b) { m = {m.a * a, m(b)}; };
+        auto zoom = [&](const Step& s) {
             long double k = 1.2L, pc = W / 2, pr = H / 2;
-            if (forward) {
-                const int up = H - 1 - c.y;
-                pc = (int)((c.x - W / 2) * 0.2 + W / 2);
-                pr = H - 1 - (int)((up - H / 2) * 0.2 + H / 2);
-            } else {
-                k = 1 / 1.2L;
+            switch (s.kind) {
+            case NONE: return;
+            case WHEEL_IN:
+            case WHEEL_OUT:
+                WheelZoomAt(outer, s.x, s.y, s.kind == WHEEL_IN);
+                if (s.kind == WHEEL_IN) {
+                    const int up = H - 1 - s.y;
+                    pc = (int)((s.x - W / 2) * 0.2 + W / 2);
+                    pr = H - 1 - (int)((up - H / 2) * 0.2 + H / 2);
+                } else {
+                    k = 1 / 1.2L;
+                }
+                break;
+            case CLICK:
+                outer->Zoom(s.x, s.y, 0, s.factor);
+                k = s.factor;
+                if (s.factor >= 1)
+                    pc = s.x, pr = s.y;
+                break;
+            case BOX_IN:
+            case BOX_OUT: {
+                const int box[4] = {s.x, s.x2, s.y, s.y2};
+                memcpy(outer->task->selectionBox, box, sizeof box);
+                outer->task->selectionBoxShown = 1;
+                outer->ZoomToBox(s.kind == BOX_IN);
+                const long double across = (long double)(s.x2 - s.x) / W, down = (long double)(s.y2 - s.y) / H;
+                if (s.kind == BOX_IN) {
+                    then(columns, across, s.x);
+                    then(rows, down, s.y);
+                } else {
+                    then(columns, 1 / across, -s.x / across);
+                    then(rows, 1 / down, -s.y / down);
+                }
+                return;
+            }
             }
             // The new pixel p was the old pixel P + (p - centre) / k.
-            columns = {columns.a / k, columns(pc - W / 2.0L / k)};
-            rows = {rows.a / k, rows(pr - H / 2.0L / k)};
+            then(columns, 1 / k, pc - W / 2.0L / k);
+            then(rows, 1 / k, pr - H / 2.0L / k);
         };
-        for (int i = 0; i < c.in; ++i)
-            turn(true);
-        for (int i = 0; i < c.out; ++i)
-            turn(false);
+        for (const Step& s : c.steps)
+            for (int i = 0; i < c.times; ++i)
+                zoom(s);
 
+        bool boxed = false;
+        for (const Step& s : c.steps)
+            boxed = boxed || s.kind == BOX_IN || s.kind == BOX_OUT;
         for (size_t i = 0; i < picture.all.size(); ++i) {
+            // A box zoom leaves a layered fractal's own view, which shows
+            // nothing, as it is.
+            if (boxed && !KindOf(picture.all[i]).viewArea)
+                continue;
             const Start& s = starts[i];
             const ViewParameters* v = picture.all[i]->typeParameters;
             // The view's corners are its pixels (0, 0) and (w, h).
