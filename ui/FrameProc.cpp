@@ -95,8 +95,11 @@ LRESULT FrameWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         // A click on the menu bar leaves the focus in the text field of a
         // floating tool window (the Fractal Formulas' editor): the Edit
         // menu then shows and acts on that field's undo and clipboard, as
-        // its keys do, and the user types on where the text was.
-        if (LOWORD(lParam) == HTMENU && TextFieldOf(GetFocus()) != TEXT_FIELD_NONE)
+        // its keys do, and the user types on where the text was. A text
+        // only shown (a tip, a help page) keeps nothing: the frame comes
+        // to the front as for any other click.
+        if (LOWORD(lParam) == HTMENU && TextFieldOf(GetFocus()) != TEXT_FIELD_NONE &&
+            !(GetWindowLongA(GetFocus(), GWL_STYLE) & ES_READONLY))
             return MA_NOACTIVATE;
         return DefaultFrame(hwnd, message, wParam, lParam);
     case WM_NCACTIVATE:
