@@ -12,6 +12,7 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,15 @@ const Item kItems[] = {
 #undef ANIM_NUMBER
 #undef ANIM_TEXT
 
+// The item of a key (without case), or null.
+const Item* ItemOfKey(const std::string& key)
+{
+    for (const Item& item : kItems)
+        if (_stricmp(key.c_str(), item.key) == 0)
+            return &item;
+    return nullptr;
+}
+
 char* Field(Animation* a, const Item& item)
 {
     return reinterpret_cast<char*>(a) + item.offset;
@@ -69,9 +79,8 @@ const char* Field(const Animation* a, const Item& item)
 
 // Step 3 of reading: every line from its first token to its last,
 // comments dropped, a token that ends in '\' joined to the next line's
-// first without a blank. What stands between the tokens is kept: a byte
-// from 0x80 up is a blank to the entry reader, but part of a word such as
-// the animation's name.
+// first without a blank. What stands between the tokens is kept: the
+// settings reader splits the items of the block in its own way.
 std::string LayOutTokens(const std::string& file)
 {
     std::string out;
@@ -135,6 +144,11 @@ std::string Unquote(const char* value)
     return v;
 }
 
+bool IsBlank(char c)
+{
+    return (unsigned char)c <= ' ';
+}
+
 // The position after "AnimDataSpecification {" at the start of text
 // (blanks skipped), or -1 when the text does not begin a settings block.
 int AfterSettingsHead(const char* text)
@@ -147,35 +161,59 @@ int AfterSettingsHead(const char* text)
     return pos < 0 || strcmp(token, "{") != 0 ? -1 : pos;
 }
 
-// The next item of a settings block at or after pos, as NextWholeToken
-// takes it, but for the name: written unquoted, it is one word up to the
-// next blank, as it always was read. A quote in it (a"b) took the rest of
-// its line, the items after it and, searched for the block's end, every
-// key; a byte from 0x80 up, a blank to the tokenizer, cut "cafe" with an
-// accent to "caf".
-int NextSettingsItem(const char* text, std::string& item, int pos)
+// The next item of a settings block at or after pos: a key, '=' and its
+// value, or a word without '=' (the block's "}" among them). A value in
+// double quotes runs to its closing quote, blanks included; when its line
+// ends first, to the line's end, as an entry's items read (*openQuote
+// set). Any other value is one word up to the next blank, a quote or a
+// brace in it part of it: a quote (a"b) took the rest of its line and the
+// items on it, a brace (a}b) ended the block.
+int NextSettingsItem(const char* text, std::string& item, int pos, bool* openQuote = nullptr)
 {
-    pos = NextWholeToken(text, item, pos);
-    const size_t key = sizeof "AnimName=" - 1;
-    if (pos < 0 || _strnicmp(item.c_str(), "AnimName=", key) != 0)
-        return pos;
-    const char* word = text + pos - item.size();
-    if (word[key] == '"')
-        return pos;
-    size_t length = key;
-    while ((unsigned char)word[length] > ' ')
-        length++;
-    item.assign(word, length);
-    return (int)(word + length - text);
+    if (openQuote)
+        *openQuote = false;
+    const char* start = text + pos;
+    while (*start && IsBlank(*start))
+        start++;
+    if (!*start)
+        return -1;
+    const char* end = start;
+    while (*end && !IsBlank(*end) && *end != '=')
+        end++;
+    if (*end == '=' && end[1] == '"') {
+        const char* close = strpbrk(end + 2, "\"\r\n");
+        if (close && *close == '"') {
+            end = close + 1;
+        } else {
+            if (openQuote)
+                *openQuote = true;
+            end += strcspn(end, "\r\n");
+            while (end > start && IsBlank(end[-1]))
+                end--;
+        }
+    } else {
+        while (*end && !IsBlank(*end))
+            end++;
+    }
+    item.assign(start, end);
+    return (int)(end - text);
+}
+
+// A word of the settings block that opens the next block: the brace of a
+// key whose name stands before it.
+bool OpensBlock(const std::string& item)
+{
+    return item.find('=') == std::string::npos && item.find('{') != std::string::npos;
 }
 
 // The '}' that ends the settings block at the start of text: its first
 // item that is a '}' alone, as the settings reader ends at it. A name
 // such as AnimName=a}b holds a brace of its own; ended there, the block
 // lost the rest of the name and every item after it without a word. Null
-// when text begins no settings block, or the next block opens first (a
-// block closed as "Height=48}").
-const char* SettingsBlockEnd(const char* text)
+// when text begins no settings block, or the next block opens first
+// (*next, when given, its '{'; a block closed as "Height=48}", or one
+// without its closing brace).
+const char* SettingsBlockEnd(const char* text, const char** next = nullptr)
 {
     int pos = AfterSettingsHead(text);
     if (pos < 0)
@@ -184,18 +222,24 @@ const char* SettingsBlockEnd(const char* text)
     while ((pos = NextSettingsItem(text, item, pos)) >= 0) {
         if (item == "}")
             return text + pos - 1;
-        if (FindUnquoted(item.c_str(), '{'))
+        if (OpensBlock(item)) {
+            if (next)
+                *next = text + pos - item.size() + item.find('{');
             return nullptr;
+        }
     }
     return nullptr;
 }
 
 // Where the settings block of the laid-out text stands: the first block
 // that is one, from the end of the block before it to its '}' as the
-// settings reader ends at it. The blocks before it are no keys: counted,
-// the first named.
+// settings reader ends at it, or, without its '}', to the name line of the
+// key after it (unclosed). The blocks before it are no keys: counted, the
+// first named.
 struct SettingsPlace {
     bool found = false;
+    bool unclosed = false;
+    std::string keyAfter;  // the key that follows settings without their '}'
     size_t begin = 0, close = 0;
     int blocksBefore = 0;
     std::string firstBefore;
@@ -208,10 +252,19 @@ SettingsPlace FindSettingsBlock(const std::string& text)
     EntryRange range;
     for (int from = 0; NextEntryRange(all, from, &range); from = range.close + 1) {
         if (AfterSettingsHead(all + from) >= 0) {
-            const char* end = SettingsBlockEnd(all + from);
+            const char* next = nullptr;
+            const char* end = SettingsBlockEnd(all + from, &next);
             place.found = true;
             place.begin = (size_t)from;
             place.close = end ? (size_t)(end - all) : (size_t)range.close;
+            // The first '}' lies in a key: the settings lack their own, and
+            // end where that key's name begins.
+            if (!end && next && all + range.close > next) {
+                place.unclosed = true;
+                place.keyAfter = EntryNameBeforeBrace(all, (int)(next - all), nullptr);
+                const int name = EntryNameLineStart(all, from, (int)(next - all));
+                place.close = (size_t)(name > range.open ? name - 1 : range.open);
+            }
             return place;
         }
         if (place.blocksBefore++ == 0)
@@ -316,46 +369,69 @@ bool SaveAnimationDataFile(Animation* animation, const char* path)
     return FinishReplacement(file, path, true);
 }
 
-int ReadAnimDataSpecification(Animation* animation, const char* text)
+int ReadAnimDataSpecification(Animation* animation, const char* text, std::vector<std::string>* problems)
 {
     int pos = AfterSettingsHead(text);
     if (pos < 0)
         return 0;
     animation->Reset();
+    auto say = [problems](const std::string& problem) {
+        if (problems)
+            problems->push_back(problem);
+    };
+    std::vector<std::string> strays;  // words and keys that are no item
     std::string token;
-    while ((pos = NextSettingsItem(text, token, pos)) >= 0) {
+    bool openQuote = false;
+    while ((pos = NextSettingsItem(text, token, pos, &openQuote)) >= 0) {
         if (token == "}")
             break;
         size_t equals = token.find('=');
-        if (equals == std::string::npos)
+        const Item* item = equals == std::string::npos ? nullptr : ItemOfKey(token.substr(0, equals));
+        if (!item) {
+            strays.push_back(token);
             continue;
-        const std::string key = token.substr(0, equals);
-        const char* value = token.c_str() + equals + 1;
-        for (const Item& item : kItems) {
-            if (_stricmp(key.c_str(), item.key) != 0)
-                continue;
-            char* field = Field(animation, item);
-            if (item.kind == ITEM_NUMBER) {
-                long number = 0;
-                sscanf(value, "%ld", &number);
-                *reinterpret_cast<int32_t*>(field) = (int32_t)number;
-            } else if (item.kind == ITEM_NAME) {
-                // The name becomes the file name of the frames in the
-                // folder the user chooses: it may not lead out of it.
-                std::string name = Unquote(value);
-                std::string inside = FileNameInFolder(name.c_str());
-                if (inside != name)
-                    AddWarningMessage(("The animation name " + name +
-                                       (inside.empty() ? " names no file: the name stays " + std::string(field)
-                                                       : " leads out of its folder: it is read as " + inside))
-                                          .c_str());
-                if (!inside.empty())
-                    lstrcpynA(field, inside.c_str(), (int)item.size);
-            } else {
-                lstrcpynA(field, Unquote(value).c_str(), (int)item.size);
-            }
         }
+        const char* value = token.c_str() + equals + 1;
+        char* field = Field(animation, *item);
+        if (item->kind == ITEM_NUMBER) {
+            long number = 0;
+            sscanf(value, "%ld", &number);
+            *reinterpret_cast<int32_t*>(field) = (int32_t)number;
+            continue;
+        }
+        std::string words = Unquote(value);
+        if (openQuote)
+            say("opens a quote in " + std::string(item->key) +
+                " that its line does not close: the item is read to the line's end.");
+        // The format has no escape for a quote: it would be saved as the
+        // writer's apostrophe.
+        if (words.find('"') != std::string::npos) {
+            std::replace(words.begin(), words.end(), '"', '\'');
+            say("holds a double quote in " + std::string(item->key) + ", which the file cannot keep: it is read as " +
+                words + ".");
+        }
+        if (item->kind == ITEM_NAME) {
+            // The name becomes the file name of the frames in the folder
+            // the user chooses: it may not lead out of it.
+            std::string inside = FileNameInFolder(words.c_str());
+            if (inside != words)
+                AddWarningMessage(("The animation name " + words +
+                                   (inside.empty() ? " names no file: the name stays " + std::string(field)
+                                                   : " leads out of its folder: it is read as " + inside))
+                                      .c_str());
+            if (inside.empty())
+                continue;
+            words = inside;
+        }
+        if (words.size() >= item->size)
+            say("cuts " + std::string(item->key) + " to the " + std::to_string(item->size - 1) +
+                " characters it keeps (the file holds " + std::to_string(words.size()) + ").");
+        lstrcpynA(field, words.c_str(), (int)item->size);
     }
+    if (!strays.empty())
+        say("holds text that is no item (\"" + strays[0].substr(0, 40) + "\"" +
+            (strays.size() > 1 ? " and " + std::to_string(strays.size() - 1) + " more" : std::string()) +
+            "): it is not read.");
     return 1;
 }
 
@@ -429,6 +505,7 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
     std::string file;
     if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
         return 0;
+    DropByteOrderMark(file);
     g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
     bool readWithErrors = ReadNulBytesAsBlanks(file, path) > 0;
     std::string text = LayOutTokens(file);
@@ -449,7 +526,14 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
                              .c_str());
             readWithErrors = true;
         }
-        ReadAnimDataSpecification(folder, text.substr(settings.begin, settings.close + 1 - settings.begin).c_str());
+        std::vector<std::string> problems;
+        if (settings.unclosed)
+            problems.push_back("has no closing brace: it ends before the key " + settings.keyAfter + ".");
+        ReadAnimDataSpecification(folder, text.substr(settings.begin, settings.close + 1 - settings.begin).c_str(),
+                                  &problems);
+        for (const std::string& problem : problems)
+            AddFileError(("The " + std::string(kHeader) + " block of file " + path + " " + problem).c_str());
+        readWithErrors = readWithErrors || !problems.empty();
         read = ReadKeys(text, settings.close + 1, path, folder, &readWithErrors);
         DropKeyNumbers(folder);
     }

@@ -4,6 +4,8 @@
 // Layer keys are not written: their layered key's entry carries them.
 #pragma once
 
+#include <string>
+#include <vector>
 
 class Animation;
 class FractalFolder;
@@ -20,8 +22,13 @@ bool SaveAnimationDataFile(Animation* animation, const char* path);
 // Reads one settings block at the start of text (blanks skipped):
 // 1 when it begins with "AnimDataSpecification" (any case) and "{", after
 // resetting the animation and applying the items up to "}"; 0 otherwise,
-// nothing changed.
-int ReadAnimDataSpecification(Animation* animation, const char* text);
+// nothing changed. A quoted value runs to its closing quote (or its line's
+// end), any other value is one word. What is not read as the block holds
+// it goes to problems (when given), a line each that follows the block's
+// name: text that is no item, a quote its line does not close, a double
+// quote inside a text (read as an apostrophe), a text longer than its
+// field (cut).
+int ReadAnimDataSpecification(Animation* animation, const char* text, std::vector<std::string>* problems = nullptr);
 
 // Reads the file directory\fileName (or the one part given) into the
 // animation folder: the settings, then every key entry, found as the
@@ -32,8 +39,10 @@ int ReadAnimDataSpecification(Animation* animation, const char* text);
 // makes the file the folder's partly read file, which no save writes over:
 // a key the entry reader refuses (dropped), NUL bytes (read as blanks, in
 // the file or a key's compressed text), a key without its closing brace,
-// text outside the keys, blocks before the settings block or none. Stops
-// between blocks when WorkerCancelState is set. Returns the number of
-// keys read.
+// text outside the keys, blocks before the settings block or none, a
+// settings block without its closing brace (it ends before the first
+// key's name) and what the settings reader could not take as it stands.
+// Stops between blocks when WorkerCancelState is set. Returns the number
+// of keys read.
 int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder* folder);
 

@@ -148,6 +148,7 @@ int LoadImageFilterFile(const char* directory, const char* fileName)
     std::string text;
     if (!ReadWholeFile(path.c_str(), text) || text.empty())
         return 0;
+    DropByteOrderMark(text);
     std::vector<char> joined(text.begin(), text.end());
     joined.push_back(0);
     JoinContinuedLines(joined.data());

@@ -97,6 +97,7 @@ void PresetLibrary::Load(const char* path)
     FILE* file = fopen(path, "r");
     if (file == nullptr)
         return;
+    SkipByteOrderMark(file);
     LoadStream(file);
     fclose(file);
 }

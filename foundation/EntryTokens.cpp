@@ -11,10 +11,9 @@
 
 namespace {
 
-// Signed compare on purpose: bytes 0x80..0xFF are blanks in entry text.
 bool IsBlank(char c)
 {
-    return (signed char)c <= ' ';
+    return (unsigned char)c <= ' ';
 }
 
 // The one tokenizer behind the entry points; limit is the number of

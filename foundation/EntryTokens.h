@@ -1,7 +1,7 @@
 // Tokenizer, searches and keyword lookups of parameter entries and the other
-// brace-structured text files. Characters are compared as signed bytes, so
-// every byte from 0x80 up counts as a blank outside double quotes; nothing
-// here keeps state between calls.
+// brace-structured text files. Blanks are the control characters and the
+// space; a byte from 0x80 up is text (an accented letter of a name or an
+// author), never a blank. Nothing here keeps state between calls.
 #pragma once
 
 #include <string>

@@ -37,7 +37,7 @@ int SplitComments(const char* text, int last, std::string& code, std::string& co
         code.append(text + start, semicolon - start);
         code += '\n';
         int c = semicolon + 1;
-        while (c < i && (signed char)text[c] <= ' ')
+        while (c < i && (unsigned char)text[c] <= ' ')
             c++;
         comment.append(text + c, i - c);
         comment += '\n';

@@ -13,10 +13,10 @@
 std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folder)
 {
     int end = brace - 1;
-    while (end >= 0 && (signed char)text[end] <= ' ')
+    while (end >= 0 && (unsigned char)text[end] <= ' ')
         end--;
     int start = end;
-    while (start > 0 && (signed char)text[start - 1] >= ' ')
+    while (start > 0 && (unsigned char)text[start - 1] >= ' ')
         start--;
     std::string name = end >= 0 ? std::string(text + start, end - start + 1) : std::string();
     // A ';' outside quotes starts a comment: a comment line above an
@@ -30,7 +30,7 @@ std::string EntryNameBeforeBrace(const char* text, int brace, std::string* folde
             break;
         }
     }
-    while (!name.empty() && (signed char)name.back() <= ' ')
+    while (!name.empty() && (unsigned char)name.back() <= ' ')
         name.pop_back();
     if (name.empty())
         return "No name";

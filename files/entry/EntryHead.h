@@ -7,7 +7,7 @@
 
 // The name before the opening brace at text[brace]: from the last
 // character above a blank back to the nearest control character (blanks
-// belong to the name, a byte from 0x80 up ends it), without a ';' comment
+// and the bytes from 0x80 up belong to the name), without a ';' comment
 // on that line; "No name" when there is none (a comment line above an
 // unnamed entry is not its name). With folder, a name "[FOLDER].NAME" is split into the folder and
 // NAME (at most 63 characters).

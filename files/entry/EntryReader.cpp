@@ -56,8 +56,22 @@ namespace {
 // entry's items and sections read over them).
 enum EntryKeep { KEEP_NOTHING, KEEP_TYPE, KEEP_BLOCK };
 
+// A heading of the own form that opens no section of its fractal's type (a
+// misspelt "fromula:"), with the items after it up to the next section:
+// passed by rather than read into the section before it, and said with
+// its body's place ("2.1": the first layer of the second; empty: the
+// entry's own body).
+struct PassedSection {
+    std::string layer, heading;
+    int items;
+};
+using PassedSections = std::vector<PassedSection>;
+
+// passed collects the sections passed by at every depth of layers (null:
+// the reading's own list, said when it ends); layer is the body's place.
 Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
-                     double versionOverride, int nesting, bool* readWithErrors = nullptr);
+                     double versionOverride, int nesting, bool* readWithErrors = nullptr,
+                     PassedSections* passed = nullptr, const std::string& layer = std::string());
 
 // Whether one of the body's tokens is the section header (without case).
 bool HasSectionToken(const std::string& body, const char* header)
@@ -72,6 +86,12 @@ bool HasSectionToken(const std::string& body, const char* header)
 bool StartsWithNoCase(const char* text, const char* prefix)
 {
     return _strnicmp(text, prefix, strlen(prefix)) == 0;
+}
+
+// Whether a token ends in ':' without an '=': a section's heading.
+bool IsHeading(const std::string& token)
+{
+    return !token.empty() && token.back() == ':' && token.find('=') == std::string::npos;
 }
 
 void SetBufferText(GrowBuffer* buffer, const char* text)
@@ -142,13 +162,15 @@ void PrepareColouring(Fractal* fractal, FormulaSlot& slot)
 }
 
 // Turns the fractal into the escape-time fractal that stands for an old
-// type (or a Fractint entry, type -1). Returns the type the key readers
-// are to see: 4 counts as 3.
-int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
+// type (or a Fractint entry, type -1), named name before its formulas are
+// looked up: what the lookup says names the entry. Returns the type the
+// key readers are to see: 4 counts as 3.
+int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan, const char* name)
 {
     int type = scan.type;
     const OldTypeFormulas* formulas = FormulasOfOldType(type);
     fractal->SetDefaults(FT_ESCAPETIME, 0);
+    fractal->SetName(name);
     fractal->ChangeType(FT_ESCAPETIME, 0);
     EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
     b->insideColouring.Density = 1.0;
@@ -157,26 +179,26 @@ int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
     b->insideColouring.Mapping = 1;
     b->outsideColouring.Mapping = 1;
 
-    char file[64], name[64];
+    char file[64], entry[64];
     lstrcpynA(file, formulas->file, sizeof file);
-    lstrcpynA(name, formulas->name, sizeof name);
+    lstrcpynA(entry, formulas->name, sizeof entry);
     bool fractintFormula = false;
     if (type == 4) {
         lstrcpynA(file, scan.formulaFile.c_str(), sizeof file);
-        lstrcpynA(name, scan.formulaName.c_str(), sizeof name);
+        lstrcpynA(entry, scan.formulaName.c_str(), sizeof entry);
     } else if (type == 7 && scan.fractint) {
         // Fractint's bifurcation grows its population by Verhulst's rule,
         // p + r*p*(1 - p); the built-in one of the FractInt file draws it.
         lstrcpynA(file, "FractInt", sizeof file);
-        lstrcpynA(name, "bifurcation", sizeof name);
+        lstrcpynA(entry, "bifurcation", sizeof entry);
     } else if (type == -1) {
         if (scan.typeName == "FORMULA") {
             fractintFormula = true;
             lstrcpynA(file, scan.formulaFile.c_str(), sizeof file);
-            lstrcpynA(name, scan.formulaName.c_str(), sizeof name);
+            lstrcpynA(entry, scan.formulaName.c_str(), sizeof entry);
             // A Fractint file that is nowhere to be found: the formula is
             // then looked up by its name alone.
-            if (!LocateFormulaEntry(file, name)) {
+            if (!LocateFormulaEntry(file, entry)) {
                 std::string upper = file;
                 for (char& c : upper)
                     c = (char)toupper((unsigned char)c);
@@ -184,10 +206,10 @@ int ConvertOldType(Fractal* fractal, const EntryTypeScan& scan)
                     file[0] = 0;
             }
         } else {
-            FormulaNameOfType(scan.typeName.c_str(), name, sizeof name);
+            FormulaNameOfType(scan.typeName.c_str(), entry, sizeof entry);
         }
     }
-    b->iteration.SetNames(file, name, nullptr);
+    b->iteration.SetNames(file, entry, nullptr);
     b->inside.SetNames(formulas->insideFile, formulas->insideName, nullptr);
     b->outside.SetNames(formulas->outsideFile, formulas->outsideName, nullptr);
     if (type == 5 || type == 7) {
@@ -262,6 +284,9 @@ bool RefusedNonFinite(const Fractal* fractal, const char* key, const char* value
     return true;
 }
 
+// The section of the items after a heading that names none of the type's.
+const int SEC_PASSED = -1;
+
 struct OwnFormState {
     Fractal* fractal;
     int section = SEC_NONE;
@@ -271,6 +296,9 @@ struct OwnFormState {
     Layer* layer = nullptr;
     Fractal* previousLayerFractal = nullptr;
     int nesting = 0;   // how deep in layer fractals this entry stands
+    std::string place;  // where its body stands ("2.1"; empty at the top)
+    int layers = 0;     // "layer:" sections so far
+    PassedSections* passed = nullptr;
     int oldType;
     bool fractint;
     int mask;
@@ -312,6 +340,7 @@ bool OwnSection(OwnFormState& s, const char* token)
         // asks for it (a double click in the layer list).
         s.layer->windowShown = 0;
         layered->layers.Append(s.layer);
+        s.layers++;
         s.section = SEC_LAYER;
     } else if (_stricmp(token, "formula:") == 0 && kind.formulaSlots) {
         s.section = SEC_FORMULA;
@@ -385,7 +414,9 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     child->baseFractal = parent;
     child->layer = s.layer;
     s.layer->fractal = child;
-    if (!ReadEntryAt(child, buffer.data(), nullptr, KEEP_NOTHING, -1, s.version, s.nesting + 1)) {
+    const std::string place = (s.place.empty() ? "" : s.place + ".") + std::to_string(s.layers);
+    if (!ReadEntryAt(child, buffer.data(), nullptr, KEEP_NOTHING, -1, s.version, s.nesting + 1, nullptr, s.passed,
+                     place)) {
         // The survey of the outermost entry refuses whatever a layer
         // fractal's reading would; should one still be refused, its layer
         // goes (FinishOwnForm) rather than leave a fractal of no type.
@@ -463,7 +494,14 @@ void ParseOwnForm(OwnFormState& s, const char* body)
         }
         if (OwnSection(s, token.c_str()))
             continue;
-        ReadOwnItem(s, &token[0]);
+        if (IsHeading(token)) {
+            s.section = SEC_PASSED;
+            s.passed->push_back({s.place, token.substr(0, 40), 0});
+        } else if (s.section == SEC_PASSED) {
+            s.passed->back().items++;
+        } else {
+            ReadOwnItem(s, &token[0]);
+        }
     }
 }
 
@@ -675,7 +713,10 @@ void FinishOwnForm(Fractal* f, int oldType, bool converted, double version)
 
 // The entry at text (joined in place where lines were continued): its '{',
 // or null without braces; body receives it from '{' to '}' without its
-// comments, comment those, and *closeAt (when given) the '}'.
+// comments, comment those, and *closeAt (when given) the '}'. Text glued
+// to the brace ("{Type=Plasma", "{::" and its sextets) is the body's
+// first: the brace stands apart from it in body, or a token that starts
+// with one would be passed by and the entry read as a default fractal.
 const char* LocateEntry(char* text, std::string& body, std::string& comment, const char** closeAt = nullptr)
 {
     JoinContinuedLines(text);
@@ -684,19 +725,21 @@ const char* LocateEntry(char* text, std::string& body, std::string& comment, con
     if (!close)
         return nullptr;
     SplitComments(open, (int)(close - open) + 1, body, comment);
+    if (body.size() > 1 && (unsigned char)body[1] > ' ')
+        body.insert(1, 1, ' ');
     if (closeAt)
         *closeAt = close;
     return open;
 }
 
-// The body of a compressed entry whose '{' is at open, inflated within
-// *budget and opened with a brace again, its NUL bytes blanks (counted in
-// *nulBytes); false when it does not decode (tooLarge: it inflates beyond
-// the budget).
-bool InflateEntry(const char* open, std::string& decoded, bool* tooLarge, size_t* budget, size_t* nulBytes)
+// The compressed body (from its '{', its ';' comments dropped: a note
+// line may stand before the "::"), inflated within *budget and opened with
+// a brace again, its NUL bytes blanks (counted in *nulBytes); false when
+// it does not decode (tooLarge: it inflates beyond the budget).
+bool InflateEntry(const char* body, std::string& decoded, bool* tooLarge, size_t* budget, size_t* nulBytes)
 {
     // The first token is "::..."; the block starts at it.
-    const char* block = open + 1;
+    const char* block = body + 1;
     while (*block && (unsigned char)*block <= ' ')
         block++;
     char* inflated = DecodeCompressedBlock(block, tooLarge, budget, nulBytes);
@@ -794,7 +837,7 @@ EntryRefusal OpenEntryBody(EntryParts& parts, bool keep, size_t* budget)
 {
     bool tooLarge = false;
     parts.unmarked = parts.scan.unmarked;
-    if (parts.scan.compressed && !InflateEntry(parts.open, parts.decoded, &tooLarge, budget, &parts.nulBytes))
+    if (parts.scan.compressed && !InflateEntry(parts.body.c_str(), parts.decoded, &tooLarge, budget, &parts.nulBytes))
         return tooLarge ? ENTRY_TOO_LARGE : ENTRY_UNDECODABLE;
     // A compressed body in the own form (a layered fractal saved as a
     // layer of another) is read as if it stood there plainly.
@@ -838,11 +881,12 @@ struct LayerSurvey {
 };
 
 // Whether a token without '=' is text the readers pass by: none of the
-// forms that stand alone (braces, section headers, Fractint's "reset").
+// forms that stand alone (the opening brace, a closing one, section
+// headings, Fractint's "reset").
 bool IsStrayText(const std::string& token)
 {
-    return !token.empty() && token.find('=') == std::string::npos && token[0] != '{' && token[0] != '}' &&
-           token.back() != ':' && !StartsWithNoCase(token.c_str(), "reset");
+    return !token.empty() && token.find('=') == std::string::npos && token != "{" && token[0] != '}' &&
+           !IsHeading(token) && !StartsWithNoCase(token.c_str(), "reset");
 }
 
 BodyFaults FaultsOfBody(const EntryParts& parts, const std::string& layer)
@@ -994,6 +1038,12 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
     AddFileWarning(message);
 }
 
+// A body by its place: "entry NAME", or "layer 2.1 of entry NAME".
+std::string BodyPlace(const std::string& layer, const std::string& entryName)
+{
+    return layer.empty() ? "entry " + entryName : "layer " + layer + " of entry " + entryName;
+}
+
 // What the entry's bodies held that is not read as it stands, said by
 // each body's place: the file that holds it is read with errors, as one
 // whose own text holds NUL bytes or text outside its entries is, and
@@ -1003,8 +1053,7 @@ void WarnRefusedEntry(const LayerSurvey& survey, const std::string& entryName)
 void SayBodyFaults(const std::vector<BodyFaults>& faults, const std::string& entryName)
 {
     for (const BodyFaults& body : faults) {
-        const std::string place = body.layer.empty() ? "entry " + entryName
-                                                     : "layer " + body.layer + " of entry " + entryName;
+        const std::string place = BodyPlace(body.layer, entryName);
         if (body.unmarked)
             AddFileError(("The compressed " + place + " has lost the \"::\" before its text: it is read all the same.")
                              .c_str());
@@ -1019,6 +1068,21 @@ void SayBodyFaults(const std::vector<BodyFaults>& faults, const std::string& ent
                           "): it is not read.")
                              .c_str());
         }
+    }
+}
+
+// Each section passed by, by its body's place: the entry is read with
+// errors.
+void SayPassedSections(const PassedSections& passed, const std::string& entryName)
+{
+    for (const PassedSection& section : passed) {
+        const std::string items = section.items == 0   ? "it is"
+                                  : section.items == 1 ? "it and the item after it are"
+                                                       : "it and the " + std::to_string(section.items) +
+                                                             " items after it are";
+        AddFileError(("The " + BodyPlace(section.layer, entryName) + " holds \"" + section.heading +
+                      "\", which names no section of its type: " + items + " not read.")
+                         .c_str());
     }
 }
 
@@ -1069,7 +1133,8 @@ int EntryTypeOfText(char* text)
 namespace {
 
 Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep keep, int mask,
-                     double versionOverride, int nesting, bool* readWithErrors)
+                     double versionOverride, int nesting, bool* readWithErrors, PassedSections* passed,
+                     const std::string& layer)
 {
     if (readWithErrors)
         *readWithErrors = false;
@@ -1130,8 +1195,13 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     // it in its folder, and the links kept below must not name them.
     if (IsLayered(fractal) && keep != KEEP_BLOCK)
         fractal->FreeFormulas();
-    char keptName[ListNode::NODE_NAME_SIZE];
-    lstrcpynA(keptName, fractal->name, sizeof keptName);
+    // The name is settled first: the fractal's, else the entry's. The
+    // defaults rename the fractal, and what the formulas' lookups say on
+    // the way names the entry, not its type.
+    const bool named = fractal->name[0] != 0;
+    std::string folder;
+    const std::string name = named ? std::string(fractal->name)
+                                   : EntryNameBeforeBrace(text, (int)(open - text), folderName ? &folder : nullptr);
     ListNode* keptNext = fractal->next;
     ListNode* keptPrev = fractal->prev;
     char* keptPending = fractal->pendingEntryText;
@@ -1139,10 +1209,11 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     int oldType = scan.type;
     bool converted = false;
     if (keep == KEEP_NOTHING && FormulasOfOldType(scan.type)) {
-        oldType = ConvertOldType(fractal, scan);
+        oldType = ConvertOldType(fractal, scan, name.c_str());
         converted = true;
     } else if (keep == KEEP_NOTHING) {
         fractal->SetDefaults(scan.type, scan.subtype);
+        fractal->SetName(name.c_str());
         fractal->ChangeType(scan.type, scan.subtype);
     } else if (keep == KEEP_TYPE) {
         fractal->ChangeType(fractal->header->Type, fractal->header->Subtype);
@@ -1160,17 +1231,12 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     if (maps != nullptr && (keep != KEEP_BLOCK || HasSectionToken(body, "iteration:")))
         maps->DeleteAllNodes();
 
-    fractal->SetName(keptName);
+    fractal->SetName(name.c_str());
     fractal->next = keptNext;
     fractal->prev = keptPrev;
     fractal->pendingEntryText = keptPending;
-    if (!fractal->name[0]) {
-        std::string folder;
-        std::string name = EntryNameBeforeBrace(text, (int)(open - text), folderName ? &folder : nullptr);
-        fractal->SetName(name.c_str());
-        if (folderName)
-            lstrcpynA(folderName, folder.c_str(), 64);
-    }
+    if (folderName && !named)
+        lstrcpynA(folderName, folder.c_str(), 64);
 
     if (scan.layered) {
         LayeredFormState s;
@@ -1189,11 +1255,17 @@ Fractal* ReadEntryAt(Fractal* fractal, char* text, char* folderName, EntryKeep k
     s.fractint = scan.fractint;
     s.mask = mask;
     s.version = version;
+    s.place = layer;
+    PassedSections own;
+    s.passed = passed ? passed : &own;
     ParseOwnForm(s, body.c_str());
     FinishOwnForm(fractal, oldType, converted, s.version);
     // What the formulas' compiles left is made again when something reads
     // it: a fractal read is mostly a layer or a fractal not yet shown.
     ReleaseFormulaTables(fractal);
+    SayPassedSections(own, name);
+    if (readWithErrors && !own.empty())
+        *readWithErrors = true;
     return fractal;
 }
 

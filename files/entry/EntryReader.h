@@ -24,8 +24,10 @@ class Fractal;
 // stands is said, each body by its place: NUL bytes in compressed text
 // (read as blanks), compressed text that lost its "::" (read all the
 // same), text that is no item (a token without '=' that is neither a
-// brace, a section header nor "reset"; passed by) and an item of the
-// view's decimals whose text is no number (left out). *readWithErrors
+// lone brace, a section header nor "reset"; passed by), a heading that
+// names no section of the body's type (passed by with the items after it,
+// up to the next section) and an item of the view's decimals whose text
+// is no number (left out). *readWithErrors
 // (when given) tells whether there was any: the text read is not the
 // file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,

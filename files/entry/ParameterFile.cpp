@@ -32,6 +32,14 @@ bool ReadWholeFile(const char* path, std::string& text)
     return ok;
 }
 
+bool DropByteOrderMark(std::string& text)
+{
+    if (text.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        return false;
+    text.erase(0, 3);
+    return true;
+}
+
 namespace {
 
 bool IsTextByte(unsigned char c)
@@ -58,7 +66,7 @@ bool HasOddBytes(const std::string& text)
 std::string TrimmedName(const std::string& text, size_t from, size_t to)
 {
     std::string name = text.substr(from, to - from);
-    while (!name.empty() && ((unsigned char)name.back() == ' ' || (unsigned char)name.back() > 0x7F))
+    while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
 }
@@ -227,25 +235,26 @@ int OpenBraceWithoutClose(const char* text, int from)
     return open ? (int)(open - text) : -1;
 }
 
+int EntryNameLineStart(const char* text, int from, int open)
+{
+    int last = open - 1;
+    while (last >= from && (unsigned char)text[last] <= ' ')
+        last--;
+    int start = last;
+    while (start > from && (unsigned char)text[start - 1] >= ' ')
+        start--;
+    return start;
+}
+
 int TextOutsideEntries(const char* text, int from, int open)
 {
-    // The entry's name is the last line above its brace that is not blank
-    // (or what stands before the brace on its line): text above that line
-    // is outside every entry.
-    int end = open >= 0 ? open : from + (int)strlen(text + from);
-    if (open >= 0) {
-        int last = open - 1;
-        while (last >= from && (signed char)text[last] <= ' ')
-            last--;
-        end = last;
-        while (end > from && (signed char)text[end - 1] >= ' ')
-            end--;
-    }
+    // Text above the entry's name line is outside every entry.
+    int end = open >= 0 ? EntryNameLineStart(text, from, open) : from + (int)strlen(text + from);
     for (int i = from; i < end; i++) {
         if (text[i] == ';') {
             while (i + 1 < end && text[i + 1] != '\n' && text[i + 1] != '\r')
                 i++;
-        } else if ((signed char)text[i] > ' ') {
+        } else if ((unsigned char)text[i] > ' ') {
             return i;
         }
     }
@@ -281,7 +290,7 @@ std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char
         // Named by its first words: the rest of its line, at most 40
         // characters.
         std::string words(text + walk.strayAt, strcspn(text + walk.strayAt, "\r\n"));
-        while (!words.empty() && (signed char)words.back() <= ' ')
+        while (!words.empty() && (unsigned char)words.back() <= ' ')
             words.pop_back();
         if (words.size() > 40)
             words = words.substr(0, 40) + "...";

@@ -65,6 +65,10 @@ struct EntryWalk {
 };
 // The '{' at or after from that no '}' closes, or -1.
 int OpenBraceWithoutClose(const char* text, int from);
+// Where the name line of the entry whose '{' stands at open begins (not
+// before from): the entry's name is the last line above its brace that is
+// not blank, or what stands before the brace on its line.
+int EntryNameLineStart(const char* text, int from, int open);
 // The first character at or after from that belongs to no entry: neither
 // a blank nor in a ';' comment, and before the line that names the entry
 // whose '{' stands at open (-1: up to the end of the text). -1 when there
@@ -110,3 +114,6 @@ std::string EntryWalkProblem(const EntryWalk& walk, const char* text, const char
 
 // The whole content of a file (binary), false when it cannot be read.
 bool ReadWholeFile(const char* path, std::string& text);
+// Drops the UTF-8 byte-order mark that Windows editors start a text with
+// (a byte from 0x80 up is text to the tokenizer); false when it has none.
+bool DropByteOrderMark(std::string& text);

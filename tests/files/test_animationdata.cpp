@@ -225,9 +225,8 @@ TEST_F(AnimationData, ANameHoldingABraceIsReadWhole)
 // Keys are found as the parameter-file reader finds its entries, and the
 // name is one word, whatever its bytes. Once, a quote left open in key 2
 // of 3 hid every later '}': keys 2 and 3 vanished without a word (and a
-// run said only that it needs two keys); AnimName=a"b took the rest of its
-// line and then every key; AnimName=caf\xe9 was read as "caf". Saved and
-// read again, the name is what the writer makes of it.
+// run said only that it needs two keys); AnimName=caf\xe9 was read as
+// "caf". Saved and read again, the name is what the writer makes of it.
 TEST_F(AnimationData, KeysAndNamesReadAsTheEntryReaderReadsThem)
 {
     const std::string keys = "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma Creator=\"Ann\r\n}\r\n"
@@ -238,7 +237,6 @@ TEST_F(AnimationData, KeysAndNamesReadAsTheEntryReaderReadsThem)
         const char* readBack;
     } cases[] = {
         {"Quote", "Quote", "Quote"},
-        {"a\"b", "a\"b", "a'b"},   // the writer's apostrophe for a quote
         {"caf\xe9", "caf\xe9", "caf\xe9"},
     };
     for (const auto& c : cases) {
@@ -257,6 +255,69 @@ TEST_F(AnimationData, KeysAndNamesReadAsTheEntryReaderReadsThem)
             delete loaded;
         }
     }
+}
+
+// The settings are read as the block holds them, or what is not is said
+// and the file is one read with errors. Once, an open quote took the rest
+// of its line (Width, Height, the name and FPS at their defaults), a block
+// without its '}' took in the first key (1 key of 2), AnimName=a"b was
+// saved as a'b, a name with a blank lost its second word, a byte from 0x80
+// up at a line's end was dropped, a key of no item was passed by and
+// Author and Comment were cut to their fields, each without a word.
+TEST_F(AnimationData, SettingsAreReadAsTheyStandOrSaid)
+{
+    const std::string keys = "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n";
+    const std::string head = "AnimDataSpecification {\r\n";
+    const std::string block = " The AnimDataSpecification block of file ";
+    const struct {
+        const char* what;
+        std::string text;
+        const char* name;
+        int width, fps, keys;
+        const char* author;
+        const char* message;  // after the block's name and the file's; empty: none
+    } cases[] = {
+        {"a quote inside a text", head + " Author=a\"b Width=24 Height=20 AnimName=Mid FPS=7\r\n}\r\n" + keys, "Mid", 24,
+         7, 2, "a'b", "holds a double quote in Author, which the file cannot keep: it is read as a'b."},
+        {"a quote its line does not close", head + " Width=24 Author=\"a b FPS=7\r\n}\r\n" + keys, "Animation", 24,
+         15, 2, "a b FPS=7", "opens a quote in Author that its line does not close: the item is read to the line's end."},
+        {"no closing brace", head + " Width=24 AnimName=Open FPS=7\r\n" + keys, "Open", 24, 7, 2, "",
+         "has no closing brace: it ends before the key $1$A."},
+        {"a quote in the name", head + " AnimName=a\"b FPS=7\r\n}\r\n" + keys, "a'b", 320, 7, 2, "",
+         "holds a double quote in AnimName, which the file cannot keep: it is read as a'b."},
+        {"a name of two words", head + " AnimName=my anim FPS=7\r\n}\r\n" + keys, "my", 320, 7, 2, "",
+         "holds text that is no item (\"anim\"): it is not read."},
+        {"keys of no item", head + " Speed=3 FPS=7 Colour=2\r\n}\r\n" + keys, "Animation", 320, 7, 2, "",
+         "holds text that is no item (\"Speed=3\" and 1 more): it is not read."},
+        {"an author longer than its field", head + " Author=\"" + std::string(45, 'x') + "\" FPS=7\r\n}\r\n" + keys,
+         "Animation", 320, 7, 2, "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx",
+         "cuts Author to the 39 characters it keeps (the file holds 45)."},
+        {"accents at the lines' ends", head + " FPS=7 AnimName=caf\xe9\r\n Author=Jos\xe9\r\n}\r\n" + keys,
+         "caf\xe9", 320, 7, 2, "Jos\xe9", ""},
+        {"a name of accents alone", head + " FPS=7 AnimName=\xe9\xe9\r\n}\r\n" + keys, "\xe9\xe9", 320, 7, 2, "", ""},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, c.text));
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        EXPECT_EQ(Load(&loaded), c.keys) << c.what;
+        EXPECT_STREQ(loaded->AnimName, c.name) << c.what;
+        EXPECT_STREQ(loaded->Author, c.author) << c.what;
+        EXPECT_EQ(loaded->Width, c.width) << c.what;
+        EXPECT_EQ(loaded->FPS, c.fps) << c.what;
+        const std::string said = c.message[0] ? block.substr(1) + path + " " + c.message + "\n" : "";
+        EXPECT_EQ(TakeMessages(), said) << c.what;
+        EXPECT_EQ(loaded->partlyReadFile, c.message[0] ? path : "") << c.what;
+        delete loaded;
+    }
+    // A comment cut to its field is said as well.
+    ASSERT_TRUE(WriteWholeFile(path, head + " Comment=\"" + std::string(250, 'c') + "\"\r\n}\r\n" + keys));
+    FractalFolder* loaded = nullptr;
+    EXPECT_EQ(Load(&loaded), 2);
+    EXPECT_EQ(std::string(loaded->Comment), std::string(199, 'c'));
+    EXPECT_NE(TakeMessages().find("cuts Comment to the 199 characters it keeps (the file holds 250)."),
+              std::string::npos);
+    delete loaded;
 }
 
 // A file read with errors is never written over itself by spxanim
@@ -301,6 +362,9 @@ TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
          "holds text after the entry $2$B that belongs to no entry (\"Width=64\")"},
         {"block before the settings", key(1, "Early", plasma) + settings + key(1, "A", plasma) + key(2, "B", plasma),
          "holds 1 block before its AnimDataSpecification block (the first: $1$Early), which is not read."},
+        {"settings without their brace",
+         "AnimDataSpecification {\r\n Width=64 Height=48 AnimName=Kept\r\n" + key(1, "A", plasma) + key(2, "B", plasma),
+         "block of file " + path + " has no closing brace: it ends before the key $1$A."},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(WriteWholeFile(path, c.text));

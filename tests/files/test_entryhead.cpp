@@ -22,7 +22,9 @@ TEST(EntryHead, NameBeforeTheBrace)
         {"junk\r\n  Spaced name \t {", false, "  Spaced name", ""},
         {"[Animation].First  {", true, "First", "Animation"},
         {"[Animation].First  {", false, "[Animation].First", ""},
-        {"\xE4x name {", false, "x name", ""},
+        // Accents belong to the name (once, "Jos\xE9 Ram\xF3n" was "n").
+        {"\xE4x nam\xE9 {", false, "\xE4x nam\xE9", ""},
+        {"Jos\xE9 Ram\xF3n {", false, "Jos\xE9 Ram\xF3n", ""},
         {"   {", false, "No name", ""},
         {"{", false, "No name", ""},
         // A comment line is never a name: it would be lost on saving.

@@ -35,14 +35,15 @@ int Offset(const char* text, const char* found)
 
 }  // namespace
 
-// Quotes keep blanks inside one token; blanks include the bytes from 0x80
-// up outside quotes; the long form turns quoted line breaks into one blank.
+// Quotes keep blanks inside one token; a byte from 0x80 up is text, also
+// at a token's end (once a blank: "Jos\xe9" read as "Jos"); the long form
+// turns quoted line breaks into one blank.
 TEST(EntryTokens, SplitAtBlanksOutsideQuotes)
 {
     using V = std::vector<std::string>;
     EXPECT_EQ((V{"a=\"x y\"", "b"}), Tokens("  a=\"x y\" b", NextToken));
     EXPECT_EQ(V{}, Tokens("   \r\n\t ", NextToken));
-    EXPECT_EQ((V{"a", "b"}), Tokens("a\xE4" "b", NextToken));
+    EXPECT_EQ((V{"a\xE4" "b", "c\xE4"}), Tokens("a\xE4" "b c\xE4\r\n", NextToken));
     EXPECT_EQ((V{"t=\"a\xE4" "b\""}), Tokens("t=\"a\xE4" "b\"", NextToken));
     // A quote left open ends with its line: a stray quote takes no more.
     EXPECT_EQ((V{"t=\"a", "b", "x=1"}), Tokens("t=\"a\r\nb x=1", NextToken));

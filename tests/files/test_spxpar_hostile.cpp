@@ -37,6 +37,22 @@ bool Has(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
+// The dump of text written to file: its exit code, the lines it holds
+// (the dump's, and the message window's as "message TEXT") and those it
+// must not hold, each failure named by what.
+ToolRun ExpectDump(const std::string& file, const std::string& text, const char* what, unsigned exitCode,
+                   const std::vector<std::string>& lines, const std::vector<std::string>& absent)
+{
+    formulatest::WriteBytes(file, text);
+    ToolRun run = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(exitCode, run.exitCode) << what << "\n" << run.errors;
+    for (const std::string& line : lines)
+        EXPECT_TRUE(Has("\n" + run.output, "\n" + line + "\n")) << what << ": " << line << "\n" << run.output;
+    for (const std::string& line : absent)
+        EXPECT_FALSE(Has("\n" + run.output, "\n" + line + "\n")) << what << ": " << line << "\n" << run.output;
+    return run;
+}
+
 // A file read with errors is never written over itself (exit 1, its bytes
 // kept); written into out (exit 1 too), it reads back without errors,
 // holding each of the dump's lines held.
@@ -134,14 +150,8 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
          {"entry=A", "entry=B"}, ""},
     };
     for (const Case& c : cases) {
-        formulatest::WriteBytes(file, c.text);
-        ToolRun run = Spxpar("dump " + Quoted(file));
-        EXPECT_EQ(c.exitCode, run.exitCode) << c.what << "\n" << run.errors;
-        for (const std::string& line : c.lines)
-            EXPECT_TRUE(Has("\n" + run.output, "\n" + line + "\n")) << c.what << ": " << line << "\n" << run.output;
+        ToolRun run = ExpectDump(file, c.text, c.what, c.exitCode, c.lines, c.absent);
         EXPECT_TRUE(Has(run.errors, c.error)) << c.what << "\n" << run.errors;
-        for (const std::string& line : c.absent)
-            EXPECT_FALSE(Has("\n" + run.output, "\n" + line + "\n")) << c.what << ": " << line << "\n" << run.output;
     }
 }
 
@@ -382,6 +392,63 @@ TEST(SpxparHostile, CompressedTextWithoutItsMarkIsReadAndSaid)
     EXPECT_EQ(1u, image.exitCode) << image.errors;
     EXPECT_TRUE(Has(image.output, "message " + cases[0].message + lost + "\n")) << image.output;
     EXPECT_TRUE(Has(image.output, "\nHeight=12\n")) << image.output;
+}
+
+// Text that was read otherwise than it stands is read as it stands, or
+// said with its entry and place (exit 1, never written over itself). Once,
+// a misspelt section heading passed its items by (or read them into the
+// section before it) without a word; a body glued to its brace read as a
+// default escape-time fractal of 640 x 480, also compressed; a byte from
+// 0x80 up at a line's end was dropped ("Jos" for "José"); a compressed
+// entry whose "::" followed a note line was refused as undecodable; and the
+// formula lookup of a Fractint entry named the fractal "Escapetime".
+TEST(SpxparHostile, EntriesReadAsTheirTextStands)
+{
+    TempFolder temp;
+    const std::string file = temp / "stands.par", out = temp / "out.par";
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
+    const std::string compressed = EncodeCompressedBlock(escape);
+    const std::string sextets = compressed.substr(compressed.find_first_not_of(":\r\n "));
+    const std::string noSection = " which names no section of its type: ";
+    struct Case {
+        const char* what;
+        std::string text;
+        unsigned exitCode;
+        std::vector<std::string> lines;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"a misspelt heading",
+         "F  {\r\n" + escape + "fromula:\r\n maxiter=99\r\n}\r\n", 1,
+         {"MaxIter=40", "message The entry F holds \"fromula:\"," + noSection + "it and the item after it are not read."},
+         {"MaxIter=99"}},
+        {"items after a misspelt heading are no part of the section before it",
+         "F  {\r\n" + escape + "outisde:\r\n maxiter=99 bailout=7\r\n}\r\n", 1,
+         {"MaxIter=40", "message The entry F holds \"outisde:\"," + noSection + "it and the 2 items after it are not read."},
+         {"MaxIter=99"}},
+        {"a heading of another type's section, in a layer",
+         "L  {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"A\" opacity=100\r\nlayerfractal:\r\n"
+         " Type=Plasma Width=16 Height=12\r\niteration:\r\n}\r\n",
+         1, {"layer0.Type=Plasma", "message The layer 1 of entry L holds \"iteration:\"," + noSection + "it is not read."}},
+        {"items glued to the brace", "E {Type=Plasma Width=24 Height=20\r\n}\r\n", 0,
+         {"entry=E", "Type=Plasma", "Width=24", "Height=20"}},
+        {"a compressed body glued to the brace", "W {" + compressed + "\r\n}\r\n", 0, {"entry=W", "Height=12", "MaxIter=40"}},
+        {"compressed text without its mark glued to the brace", "W {" + sextets + "\r\n}\r\n", 1,
+         {"Height=12", "message The compressed entry W has lost the \"::\" before its text: it is read all the same."}},
+        {"a note line before the compressed text", "N  {\r\n; a note\r\n" + compressed + "\r\n}\r\n", 0,
+         {"entry=N", "Height=12", "MaxIter=40"}},
+        {"bytes from 0x80 up end a line", "Caf\xe9  {\r\n Type=Plasma Creator=Jos\xe9\r\n}\r\n", 0,
+         {"entry=Caf\xe9", "Creator=Jos\xe9"}},
+        {"a Fractint formula's lookup names its entry",
+         "Twice  {\r\n reset=2004 type=formula formulafile=nosuch.frm formulaname=NoSuchFormula\r\n}\r\n", 0,
+         {"entry=Twice", "message Fractal \"Twice\" cannot be calculated. Using default formula instead"},
+         {"message Fractal \"Escapetime\" cannot be calculated. Using default formula instead"}},
+    };
+    for (const Case& c : cases)
+        ExpectDump(file, c.text, c.what, c.exitCode, c.lines, c.absent);
+    // A file that holds a heading passed by is not written over itself.
+    formulatest::WriteBytes(file, cases[0].text);
+    ExpectRewrittenElsewhereOnly(file, out, {"MaxIter=40"});
 }
 
 // What was read is what is saved: a file with a stray quote and an unnamed
