@@ -56,11 +56,11 @@ namespace {
 // entry's items and sections read over them).
 enum EntryKeep { KEEP_NOTHING, KEEP_TYPE, KEEP_BLOCK };
 
-// A heading of the own form that opens no section of its fractal's type (a
-// misspelt "fromula:"), with the items after it up to the next section:
-// passed by rather than read into the section before it, and said with
-// its body's place ("2.1": the first layer of the second; empty: the
-// entry's own body).
+// A heading of the own form that names no section at all (a misspelt
+// "fromula:"), with the items after it up to the next section: passed by
+// rather than read into the section before it, and said with its body's
+// place ("2.1": the first layer of the second; empty: the entry's own
+// body).
 struct PassedSection {
     std::string layer, heading;
     int items;
@@ -284,8 +284,23 @@ bool RefusedNonFinite(const Fractal* fractal, const char* key, const char* value
     return true;
 }
 
-// The section of the items after a heading that names none of the type's.
+// The section of the items after a heading that names none.
 const int SEC_PASSED = -1;
+
+// The headings of the own form's sections; each type reads those it has
+// (OwnSection). The heading of another type's section is passed by as it
+// always was, its items read on in the section before it: a plasma's
+// "formula:" before its own items reads them as the plasma's.
+bool NamesOwnSection(const std::string& token)
+{
+    static const char* const kHeadings[] = {"gradient:", "alpha:", "transform:", "iteration:",
+                                            "pixeltransformation:", "layer:", "layerfractal:", "formula:",
+                                            "inside:", "outside:", "dims:", "dimensional:", "lighting:"};
+    for (const char* heading : kHeadings)
+        if (_stricmp(token.c_str(), heading) == 0)
+            return true;
+    return false;
+}
 
 struct OwnFormState {
     Fractal* fractal;
@@ -494,7 +509,7 @@ void ParseOwnForm(OwnFormState& s, const char* body)
         }
         if (OwnSection(s, token.c_str()))
             continue;
-        if (IsHeading(token)) {
+        if (IsHeading(token) && !NamesOwnSection(token)) {
             s.section = SEC_PASSED;
             s.passed->push_back({s.place, token.substr(0, 40), 0});
         } else if (s.section == SEC_PASSED) {
@@ -1081,7 +1096,7 @@ void SayPassedSections(const PassedSections& passed, const std::string& entryNam
                                                        : "it and the " + std::to_string(section.items) +
                                                              " items after it are";
         AddFileError(("The " + BodyPlace(section.layer, entryName) + " holds \"" + section.heading +
-                      "\", which names no section of its type: " + items + " not read.")
+                      "\", which names no section: " + items + " not read.")
                          .c_str());
     }
 }

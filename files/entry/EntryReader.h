@@ -25,9 +25,9 @@ class Fractal;
 // (read as blanks), compressed text that lost its "::" (read all the
 // same), text that is no item (a token without '=' that is neither a
 // lone brace, a section header nor "reset"; passed by), a heading that
-// names no section of the body's type (passed by with the items after it,
-// up to the next section) and an item of the view's decimals whose text
-// is no number (left out). *readWithErrors
+// names no section of the own form (passed by with the items after it, up
+// to the next section) and an item of the view's decimals whose text is
+// no number (left out). *readWithErrors
 // (when given) tells whether there was any: the text read is not the
 // file's.
 Fractal* ReadParameterEntry(Fractal* fractal, char* text, char* folderName, bool keepType, int mask,

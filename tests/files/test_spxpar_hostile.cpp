@@ -409,7 +409,7 @@ TEST(SpxparHostile, EntriesReadAsTheirTextStands)
     const std::string escape = " Type=Escapetime Width=16 Height=12\r\nformula:\r\n maxiter=40\r\n";
     const std::string compressed = EncodeCompressedBlock(escape);
     const std::string sextets = compressed.substr(compressed.find_first_not_of(":\r\n "));
-    const std::string noSection = " which names no section of its type: ";
+    const std::string noSection = " which names no section: ";
     struct Case {
         const char* what;
         std::string text;
@@ -426,10 +426,10 @@ TEST(SpxparHostile, EntriesReadAsTheirTextStands)
          "F  {\r\n" + escape + "outisde:\r\n maxiter=99 bailout=7\r\n}\r\n", 1,
          {"MaxIter=40", "message The entry F holds \"outisde:\"," + noSection + "it and the 2 items after it are not read."},
          {"MaxIter=99"}},
-        {"a heading of another type's section, in a layer",
+        {"a misspelt heading in a layer, without items",
          "L  {\r\n Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"A\" opacity=100\r\nlayerfractal:\r\n"
-         " Type=Plasma Width=16 Height=12\r\niteration:\r\n}\r\n",
-         1, {"layer0.Type=Plasma", "message The layer 1 of entry L holds \"iteration:\"," + noSection + "it is not read."}},
+         " Type=Plasma Width=16 Height=12\r\ngradeint:\r\n}\r\n",
+         1, {"layer0.Type=Plasma", "message The layer 1 of entry L holds \"gradeint:\"," + noSection + "it is not read."}},
         {"items glued to the brace", "E {Type=Plasma Width=24 Height=20\r\n}\r\n", 0,
          {"entry=E", "Type=Plasma", "Width=24", "Height=20"}},
         {"a compressed body glued to the brace", "W {" + compressed + "\r\n}\r\n", 0, {"entry=W", "Height=12", "MaxIter=40"}},
