@@ -20,9 +20,7 @@
 #include "document/Layers.h"
 #include "files/AnimationData.h"
 #include "files/entry/EntryWriter.h"
-#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
-#include "foundation/Progress.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/files/EntryTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
@@ -334,12 +332,6 @@ TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
 // last key cut nothing off.
 TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
 {
-    static int stopAtStep, steps;
-    ProgressHooks savedProgress = g_Progress;
-    g_Progress.step = [](double) {
-        if (++steps == stopAtStep)
-            WorkerCancelState = 1;
-    };
     const std::string text = "AnimDataSpecification {\r\n Width=64 Height=48 AnimName=Kept\r\n}\r\n"
                              "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n"
                              "$3$C {\r\n Type=Plasma\r\n}\r\n";
@@ -355,12 +347,12 @@ TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stopAtStep);
-        stopAtStep = c.stopAtStep;
-        steps = 0;
         DeleteAllMessages();
         FractalFolder* loaded = nullptr;
-        Load(&loaded);
-        WorkerCancelState = 0;
+        {
+            entrytest::AbortAtProgressStep abortAt(c.stopAtStep);
+            Load(&loaded);
+        }
         EXPECT_EQ(Names(loaded), c.kept);
         const std::string messages = TakeMessages();
         if (c.said[0] == 0) {
@@ -380,7 +372,6 @@ TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
         delete loaded;
         EXPECT_TRUE(ReadWholeFile(path) == text);
     }
-    g_Progress = savedProgress;
 }
 
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)

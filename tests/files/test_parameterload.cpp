@@ -405,12 +405,6 @@ TEST_F(ParameterLoadTest, ProgressAndStopRequest)
 // with the last entry cut nothing off.
 TEST_F(ParameterLoadTest, ALoadAbortedAfterAnEntryKeepsTheSaveOffTheFile)
 {
-    static int stopAtStep, steps;
-    ProgressHooks savedProgress = g_Progress;
-    g_Progress.step = [](double) {
-        if (++steps == stopAtStep)
-            WorkerCancelState = 1;
-    };
     const std::string text = "A {\n type=plasma\n}\nB {\n type=plasma\n}\nC {\n type=plasma\n}\n";
     const struct {
         int stopAtStep;
@@ -423,11 +417,12 @@ TEST_F(ParameterLoadTest, ALoadAbortedAfterAnEntryKeepsTheSaveOffTheFile)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stopAtStep);
-        stopAtStep = c.stopAtStep;
-        steps = 0;
         DeleteAllMessages();
-        FractalFolder* folder = Load("aborted.par", text);
-        WorkerCancelState = 0;
+        FractalFolder* folder = nullptr;
+        {
+            entrytest::AbortAtProgressStep abortAt(c.stopAtStep);
+            folder = Load("aborted.par", text);
+        }
         ASSERT_TRUE(folder != nullptr);
         EXPECT_EQ(c.kept, Names(folder));
         const std::string messages = AllMessageText();
@@ -442,7 +437,6 @@ TEST_F(ParameterLoadTest, ALoadAbortedAfterAnEntryKeepsTheSaveOffTheFile)
         EXPECT_EQ(temp / "aborted.par", folder->partlyReadFile);
         ExpectSavedElsewhereOnly(folder, "aborted.par");
     }
-    g_Progress = savedProgress;
     DeleteAllMessages();
 }
 
