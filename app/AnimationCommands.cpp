@@ -54,7 +54,7 @@ void NoteLoadAbortedBeforeReading()
 {
     std::string path = std::string(g_LoadJob.directory) + "\\" + g_LoadJob.name;
     g_LoadJob.folder->partlyReadFile = path;
-    AddFileError(AbortedLoadNote(path, 0, "key", "", 0).c_str());
+    AddFileError(AbortedLoadNote(path, 0, "key", "keys", "", 0).c_str());
 }
 
 DWORD LoadAnimationDataThread(Thread* thread)

@@ -403,7 +403,7 @@ int ReadKeys(const std::string& text, size_t keysFrom, const std::string& path, 
     });
     // What the walk would have said of the rest is unknown then: the abort
     // is what the user needs to hear.
-    std::string problem = aborted ? AbortedLoadNote(path, read, "key", lastRead, reached)
+    std::string problem = aborted ? AbortedLoadNote(path, read, "key", "keys", lastRead, reached)
                                   : EntryWalkProblem(walk, text.c_str() + keysFrom, path.c_str());
     if (!problem.empty()) {
         AddFileError(problem.c_str());

@@ -268,7 +268,7 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
     // leaves a folder that holds only the start of its file.
     if (problem.empty() && aborted && TextOutsideEntries(text, lastWalked.close + 1, -1) >= 0) {
         std::string last = EntryNameBeforeBrace(text + lastWalked.begin, lastWalked.open - lastWalked.begin, NULL);
-        problem = AbortedLoadNote(path, walk.count, "entry", last, (lastWalked.close + 1) / length);
+        problem = AbortedLoadNote(path, walk.count, "entry", "entries", last, (lastWalked.close + 1) / length);
     }
     if (!problem.empty())
         AddFileError(problem.c_str());
@@ -281,17 +281,14 @@ std::string UnreadTextNote(const std::string& path, const std::string& reason)
     return "The file " + path + " " + reason + ": nothing is read from it.";
 }
 
-std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const std::string& lastName,
-                            double fraction)
+std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const char* units,
+                            const std::string& lastName, double fraction)
 {
     // Whole percents, never rounded up to a file read whole.
     int percent = (int)(fraction * 100);
-    std::string units = unit;
-    if (read != 1)
-        units = units.back() == 'y' ? units.substr(0, units.size() - 1) + "ies" : units + "s";
     std::string reached = read == 0 ? "before its first " + std::string(unit)
                                     : "after its " + std::string(unit) + " " + lastName + " (" + std::to_string(read) +
-                                          " " + units + ", " +
+                                          " " + (read == 1 ? unit : units) + ", " +
                                           (percent < 1 ? "less than 1" : std::to_string(percent)) + "% of its text)";
     return "Loading the file " + path + " was aborted " + reached +
            ": the rest is not read, and the file is not written over with the part that was.";

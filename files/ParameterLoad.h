@@ -78,10 +78,10 @@ std::string NulBytesNote(const std::string& path, int nuls, int firstLine);
 size_t ReadNulBytesAsBlanks(std::string& text, const std::string& path);
 std::string DefinitionEntryNote(const std::string& name, const std::string& path);
 // The words for a load the user aborted part-way: the file is read in part
-// (read entries or keys, "entry" or "key" as unit, the last of them and
-// the share of the text they reach), so its folder never saves over it.
-std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const std::string& lastName,
-                            double fraction);
+// (how many were read, named as unit or units, the last of them and the
+// share of the text they reach), so its folder never saves over it.
+std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const char* units,
+                            const std::string& lastName, double fraction);
 
 // Makes the folder of a file read (main thread): null when it holds no
 // entry; else the folder is added to the folder list and listed with its
