@@ -8,6 +8,7 @@
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "document/Animation.h"
@@ -17,10 +18,12 @@
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
 #include "files/AnimationData.h"
+#include "files/ParameterLoad.h"
 #include "files/entry/EntryWriter.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaEdit.h"
 #include "foundation/FileUtil.h"
+#include "foundation/Messages.h"
 #include "foundation/Thread.h"
 #include "toolwindows/AnimationWindow.h"
 #include "toolwindows/ToolWindows.h"
@@ -45,17 +48,29 @@ struct LoadJob {
 };
 LoadJob g_LoadJob;
 
+// An abort before the worker read anything leaves an empty animation
+// named after its file: saved over that file, it would empty it.
+void NoteLoadAbortedBeforeReading()
+{
+    std::string path = std::string(g_LoadJob.directory) + "\\" + g_LoadJob.name;
+    g_LoadJob.folder->partlyReadFile = path;
+    AddFileError(AbortedLoadNote(path, 0, "key", "keys", "", 0).c_str());
+}
+
 DWORD LoadAnimationDataThread(Thread* thread)
 {
     while (g_ProgressDialog.window == NULL) {
         if (WorkerCancelState || thread->state == THREAD_STATE_STOP) {
             WorkerCancelState = 0;
+            NoteLoadAbortedBeforeReading();
             return 0;
         }
         Sleep(100);
     }
     if (WorkerCancelState == 0)
         LoadAnimDataFile(g_LoadJob.directory, g_LoadJob.name, g_LoadJob.folder);
+    else
+        NoteLoadAbortedBeforeReading();
     if (WorkerCancelState)
         WorkerCancelState = 0;
     else

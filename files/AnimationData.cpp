@@ -440,14 +440,21 @@ namespace {
 // The keys of the laid-out text after the settings block read into the
 // folder; the number read. *readWithErrors is set when a key was refused,
 // read otherwise than it stands, or the walk left text unread (said in the
-// message window, by the key's name, which holds its place).
+// message window, by the key's name, which holds its place), and when an
+// abort stopped the walk before a key (the file is then read in part).
 int ReadKeys(const std::string& text, size_t keysFrom, const std::string& path, FractalFolder* folder,
              bool* readWithErrors)
 {
     int read = 0;
+    bool aborted = false;
+    std::string lastRead;
+    double reached = 0;
     EntryWalk walk = WalkKeys(text, keysFrom, [&](const std::string& block, size_t closeAt) {
-        if (WorkerCancelState != 0)
+        if (WorkerCancelState != 0) {
+            aborted = true;
             return false;
+        }
+        reached = (double)(closeAt + 1) / text.size();
         g_Progress.step((double)closeAt / text.size());
         Fractal* key = new Fractal();
         key->folder = folder;
@@ -465,12 +472,16 @@ int ReadKeys(const std::string& text, size_t keysFrom, const std::string& path, 
             if (folderName[0])
                 key->kind = NODE_KIND_LAYER;
             *readWithErrors = *readWithErrors || keyWithErrors;
+            lastRead = key->name;
             read++;
         }
         return true;
     });
-    std::string problem = EntryWalkProblem(walk, text.c_str() + keysFrom, path.c_str());
-    if (!problem.empty() && WorkerCancelState == 0) {
+    // What the walk would have said of the rest is unknown then: the abort
+    // is what the user needs to hear.
+    std::string problem = aborted ? AbortedLoadNote(path, read, "key", "keys", lastRead, reached)
+                                  : EntryWalkProblem(walk, text.c_str() + keysFrom, path.c_str());
+    if (!problem.empty()) {
         AddFileError(problem.c_str());
         *readWithErrors = true;
     }

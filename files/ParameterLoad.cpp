@@ -240,7 +240,10 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
     // Each entry runs from the end of the one before, so the name of the
     // first one may start at the very beginning of the text.
     double length = (double)strlen(text);
+    EntryRange lastWalked = {-1, -1, -1};
+    bool aborted = false;
     EntryWalk walk = WalkEntries(text, [&](const EntryRange& range) {
+        lastWalked = range;
         std::string name = EntryNameBeforeBrace(text + range.begin, range.open - range.begin, NULL);
         if (IsDefinitionEntryName(name.c_str()))
             AddFileWarning(DefinitionEntryNote(name, path).c_str());
@@ -253,13 +256,20 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
         } else {
             file->skipped.push_back(name);
         }
-        return WorkerCancelState <= 0;
+        aborted = WorkerCancelState > 0;
+        return !aborted;
     });
     // What was left unread is named, so that a missing entry is never a
     // mystery (the loader runs on a worker: the message is posted): an
     // error, for the file read with errors, which brings the message
     // window into sight.
     std::string problem = EntryWalkProblem(walk, text, path.c_str());
+    // An abort that came with the last entry cut nothing off; one before it
+    // leaves a folder that holds only the start of its file.
+    if (problem.empty() && aborted && TextOutsideEntries(text, lastWalked.close + 1, -1) >= 0) {
+        std::string last = EntryNameBeforeBrace(text + lastWalked.begin, lastWalked.open - lastWalked.begin, NULL);
+        problem = AbortedLoadNote(path, walk.count, "entry", "entries", last, (lastWalked.close + 1) / length);
+    }
     if (!problem.empty())
         AddFileError(problem.c_str());
     file->problem = problem;
@@ -269,6 +279,19 @@ void CutIntoEntries(const char* text, const std::string& path, ParameterFileEntr
 std::string UnreadTextNote(const std::string& path, const std::string& reason)
 {
     return "The file " + path + " " + reason + ": nothing is read from it.";
+}
+
+std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const char* units,
+                            const std::string& lastName, double fraction)
+{
+    // Whole percents, never rounded up to a file read whole.
+    int percent = (int)(fraction * 100);
+    std::string reached = read == 0 ? "before its first " + std::string(unit)
+                                    : "after its " + std::string(unit) + " " + lastName + " (" + std::to_string(read) +
+                                          " " + (read == 1 ? unit : units) + ", " +
+                                          (percent < 1 ? "less than 1" : std::to_string(percent)) + "% of its text)";
+    return "Loading the file " + path + " was aborted " + reached +
+           ": the rest is not read, and the file is not written over with the part that was.";
 }
 
 std::string NulBytesNote(const std::string& path, int nuls, int firstLine)

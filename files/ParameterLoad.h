@@ -49,7 +49,8 @@ struct ParameterFileEntries {
 // comment) joined to the next; braces inside ';' comments and double
 // quotes do not count; entries named "comment" and entries whose name
 // holds ':' are skipped; an entry without its closing brace ends the walk,
-// and so does WorkerCancelState after an entry. False when there is no
+// and so does WorkerCancelState after an entry (a file then read in part,
+// said as AbortedLoadNote in problem). False when there is no
 // path or the file is missing, empty or undecodable (nothing is read then).
 // A UTF-16 file (with its byte-order mark) is read as its text.
 bool ReadParameterFile(const char* directory, const char* fileName, ParameterFileEntries* file);
@@ -76,6 +77,11 @@ std::string NulBytesNote(const std::string& path, int nuls, int firstLine);
 // (a file that holds any is read with errors). The number of them.
 size_t ReadNulBytesAsBlanks(std::string& text, const std::string& path);
 std::string DefinitionEntryNote(const std::string& name, const std::string& path);
+// The words for a load the user aborted part-way: the file is read in part
+// (how many were read, named as unit or units, the last of them and the
+// share of the text they reach), so its folder never saves over it.
+std::string AbortedLoadNote(const std::string& path, int read, const char* unit, const char* units,
+                            const std::string& lastName, double fraction);
 
 // Makes the folder of a file read (main thread): null when it holds no
 // entry; else the folder is added to the folder list and listed with its

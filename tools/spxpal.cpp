@@ -34,6 +34,7 @@
 
 #include "app/ServiceBindings.h"
 #include "tools/ToolGuard.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/common/ToolServe.h"
 #include "document/colour/ColorModels.h"
@@ -154,6 +155,8 @@ int WriteCommand(const Arguments& a)
 {
     if (a.files.size() != 2 || !a.operations.empty())
         return Usage();
+    if (RefusesToWriteOverInput("spxpal", a.files[1], FK_GRADIENT, {a.files[0]}))
+        return 1;
     Arguments in = a;
     in.files.pop_back();
     Load(in);

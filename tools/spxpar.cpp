@@ -117,6 +117,7 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryTypeNames.h"
 #include "tools/common/BenchClock.h"
+#include "tools/common/InputGuard.h"
 #include "files/entry/EntryWriter.h"
 #include "files/ParameterLoad.h"
 #include "files/entry/ParameterFile.h"
@@ -484,6 +485,8 @@ int ReadCommand(int argc, char** argv)
     }
     if (files.size() != (rewrite ? 2u : 1u))
         return Usage();
+    if (rewrite && RefusesToWriteOverInput("spxpar", files[1], FK_PARAMETERS, {files[0]}))
+        return 1;
     if (path)
         LoadFormulaSearchPath(path);
     // Each entry is dropped once it is dumped or written: a file of

@@ -456,9 +456,9 @@ bool RefusesToWriteOverPartlyReadFile(const FractalFolder* folder, const char* p
     if (folder->partlyReadFile.empty() || !SameFilePath(folder->partlyReadFile.c_str(), path))
         return false;
     std::string text = "The file " + std::string(path) +
-                       " was read with errors: the Messages window names what of it could not be read, and the "
-                       "folder does not hold that text.\nSaving the folder into this file would lose it, so the "
-                       "file is not written over. Please save the folder into another file.";
+                       " was read with errors or only in part: the Messages window names what of it could not be "
+                       "read, and the folder does not hold that text.\nSaving the folder into this file would lose "
+                       "it, so the file is not written over. Please save the folder into another file.";
     g_ErrorBox.Show("Error", text.c_str());
     return true;
 }

@@ -100,7 +100,8 @@ TEST(AnimationCommands, SaveNeverWritesOverTheFileTheAnimationReadWithErrors)
     const ShownBox box = boxes.Shown()[0];
     EXPECT_EQ("Error", box.title);
     EXPECT_EQ("The file " + file +
-                  " was read with errors: the Messages window names what of it could not be read, and the folder "
+                  " was read with errors or only in part: the Messages window names what of it could not be read, "
+                  "and the folder "
                   "does not hold that text.\nSaving the folder into this file would lose it, so the file is not "
                   "written over. Please save the folder into another file.",
               box.text);

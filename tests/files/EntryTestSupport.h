@@ -1,7 +1,8 @@
 // What the entry writer and reader tests share: the program's formula
 // folder scanned once per test program (the older types and Fractint
 // entries are read into its formulas), reading an entry from a string,
-// and entry texts compared without their save time.
+// entry texts compared without their save time, and a load aborted at a
+// step of its progress.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,7 +18,9 @@
 #include "files/entry/EntryReader.h"
 #include "files/entry/EntryWriter.h"
 #include "formulas/FormulaLoader.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "foundation/Progress.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/TestData.h"
 
@@ -229,5 +232,41 @@ protected:
 inline PApplication* EntryTest::app = nullptr;
 inline PApplication* EntryTest::previousApp = nullptr;
 inline int EntryTest::previousMessageCount = 0;
+
+// The user's abort of a load, pressed when the progress reaches its step
+// number: the load's own walk then stops at the next entry or key. Every
+// step hook is the test's while the object lives.
+class AbortAtProgressStep {
+public:
+    explicit AbortAtProgressStep(int step) : saved_(g_Progress)
+    {
+        stopAt() = step;
+        taken() = 0;
+        g_Progress.step = [](double) {
+            if (++taken() == stopAt())
+                WorkerCancelState = 1;
+        };
+    }
+    ~AbortAtProgressStep()
+    {
+        g_Progress = saved_;
+        WorkerCancelState = 0;
+    }
+    AbortAtProgressStep(const AbortAtProgressStep&) = delete;
+    AbortAtProgressStep& operator=(const AbortAtProgressStep&) = delete;
+
+private:
+    static int& stopAt()
+    {
+        static int step;
+        return step;
+    }
+    static int& taken()
+    {
+        static int steps;
+        return steps;
+    }
+    ProgressHooks saved_;
+};
 
 }  // namespace entrytest

@@ -4,7 +4,8 @@
 // closing brace, blocks tried as settings until one is, an entry the
 // reader refuses, keys found as the parameter-file reader finds entries,
 // a file read with errors that spxanim rewrite never writes over itself, a
-// key vector beyond a double named in Messages, and the one limit of
+// load aborted between keys that no save writes over its file, a key
+// vector beyond a double named in Messages, and the one limit of
 // fractals an animation makes that reading and saving keep alike.
 #include <gtest/gtest.h>
 
@@ -18,9 +19,11 @@
 #include "document/FractalFolder.h"
 #include "document/Layers.h"
 #include "files/AnimationData.h"
+#include "files/entry/EntryWriter.h"
 #include "foundation/Messages.h"
 #include "tests/document/DocumentTestSupport.h"
 #include "tests/files/EntryTestSupport.h"
+#include "tests/support/ScriptedBoxes.h"
 #include "tests/support/ToolRunner.h"
 
 namespace {
@@ -384,6 +387,55 @@ TEST_F(AnimationData, FilesReadWithErrorsAreNeverWrittenOverThemselves)
     EXPECT_NE(std::string::npos, written.find("$1$A  {")) << written;
     EXPECT_NE(std::string::npos, written.find("$2$C  {")) << written;
     DeleteFileA(other.c_str());
+}
+
+// An abort between keys keeps the keys read before it; the animation is
+// then read in part: Messages says how far it got, and its Save never
+// writes it over the file. Once, it passed for a copy of its whole file,
+// and a save there kept only the keys read. An abort that comes with the
+// last key cut nothing off.
+TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
+{
+    const std::string text = "AnimDataSpecification {\r\n Width=64 Height=48 AnimName=Kept\r\n}\r\n"
+                             "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n"
+                             "$3$C {\r\n Type=Plasma\r\n}\r\n";
+    ASSERT_TRUE(WriteWholeFile(path, text));
+    const struct {
+        int stopAtStep;
+        const char* kept;
+        const char* said;  // "" when nothing is
+    } cases[] = {
+        {1, "A", "was aborted after its key $1$A (1 key, "},
+        {2, "A,B", "was aborted after its key $2$B (2 keys, "},
+        {3, "A,B,C", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAtStep);
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        {
+            entrytest::AbortAtProgressStep abortAt(c.stopAtStep);
+            Load(&loaded);
+        }
+        EXPECT_EQ(Names(loaded), c.kept);
+        const std::string messages = TakeMessages();
+        if (c.said[0] == 0) {
+            EXPECT_EQ(messages, "");
+            EXPECT_EQ(loaded->partlyReadFile, "");
+        } else {
+            EXPECT_EQ(messages.find("Loading the file " + path + " " + c.said), 0u) << messages;
+            EXPECT_NE(messages.find("% of its text): the rest is not read, and the file is not written over with "
+                                    "the part that was."),
+                      std::string::npos)
+                << messages;
+            EXPECT_EQ(loaded->partlyReadFile, path);
+            ScriptedBoxes boxes;
+            EXPECT_TRUE(RefusesToWriteOverPartlyReadFile(loaded, path.c_str()));
+            EXPECT_EQ(boxes.Count(), 1u);
+        }
+        delete loaded;
+        EXPECT_TRUE(ReadWholeFile(path) == text);
+    }
 }
 
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)

@@ -5,7 +5,7 @@
 // no entry, NUL bytes in an entry's compressed text and entries refused
 // once opened (and Save Folder, which then never writes over the file, and
 // writes unopened entries as they were read), reading on a worker without touching the library, the
-// stop request; and the three path functions.
+// stop request and an abort that leaves the file read in part; and the three path functions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -396,6 +396,48 @@ TEST_F(ParameterLoadTest, ProgressAndStopRequest)
     ASSERT_EQ(1u, file.entries.size());
     EXPECT_EQ("A", file.entries[0].name);
     g_Progress = savedProgress;
+}
+
+// An abort during a load keeps the entries read before it; the folder is
+// then read in part: Messages says how far it got, and Save Folder never
+// writes that part over the whole file. Once, such a folder was a clean
+// copy of its file, and a save kept only the part. An abort that comes
+// with the last entry cut nothing off.
+TEST_F(ParameterLoadTest, ALoadAbortedAfterAnEntryKeepsTheSaveOffTheFile)
+{
+    const std::string text = "A {\n type=plasma\n}\nB {\n type=plasma\n}\nC {\n type=plasma\n}\n";
+    const struct {
+        int stopAtStep;
+        std::vector<std::string> kept;
+        const char* said;  // "" when nothing is
+    } cases[] = {
+        {1, {"A"}, "was aborted after its entry A (1 entry, 31% of its text): the rest is not read"},
+        {2, {"A", "B"}, "was aborted after its entry B (2 entries, 64% of its text): the rest is not read"},
+        {3, {"A", "B", "C"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stopAtStep);
+        DeleteAllMessages();
+        FractalFolder* folder = nullptr;
+        {
+            entrytest::AbortAtProgressStep abortAt(c.stopAtStep);
+            folder = Load("aborted.par", text);
+        }
+        ASSERT_TRUE(folder != nullptr);
+        EXPECT_EQ(c.kept, Names(folder));
+        const std::string messages = AllMessageText();
+        if (c.said[0] == 0) {
+            EXPECT_EQ("", messages);
+            EXPECT_EQ("", folder->partlyReadFile);
+            continue;
+        }
+        EXPECT_EQ("Loading the file " + (temp / "aborted.par") + " " + c.said +
+                      ", and the file is not written over with the part that was.\n",
+                  messages);
+        EXPECT_EQ(temp / "aborted.par", folder->partlyReadFile);
+        ExpectSavedElsewhereOnly(folder, "aborted.par");
+    }
+    DeleteAllMessages();
 }
 
 TEST(PathFunctions, SplitAndFolderNames)

@@ -11,6 +11,7 @@
 
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
 #include "view3d/Export3D.h"
@@ -52,6 +53,8 @@ int RunExport3DCommand(int argc, char** argv)
         fprintf(stderr, "%s: --pov OUT or --obj OUT is needed\n", kTool);
         return 2;
     }
+    if (RefusesToWriteOverInput(kTool, target.path, FK_SCENE, {options.file}))
+        return 1;
     Fractal* f = nullptr;
     // An entry read with a warning (a 3D setting such as the grid size out
     // of its range) would export something else than it says.

@@ -16,6 +16,7 @@
 #include "calc/task/TaskLifecycle.h"
 #include "document/Fractal.h"
 #include "files/image/ImageWrite.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spx3d/Commands.h"
@@ -74,6 +75,10 @@ int RunRender3DCommand(int argc, char** argv)
     int rc = ParseEntry3DOptions(kTool, argc, argv, &options, &TakeOption, &outputs);
     if (rc)
         return rc;
+    if (RefusesToWriteOverInput(kTool, outputs.png, FK_PNG, {options.file}) ||
+        RefusesToWriteOverInput(kTool, outputs.dumpBgr, FK_DUMP, {options.file}) ||
+        RefusesToWriteOverInput(kTool, outputs.dumpValues, FK_DUMP, {options.file}))
+        return 1;
     Fractal* f = nullptr;
     if ((rc = ReadHeightFieldEntry(kTool, options, &f)) != 0)
         return rc;

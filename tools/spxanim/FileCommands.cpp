@@ -4,6 +4,7 @@
 // spxanim convert FILE OUT: the animation converted into a parameter
 //   folder (one fractal per frame, as the program's Convert makes it) and
 //   saved as the parameter file OUT; prints fractals=N.
+// Neither writes over FILE with a file of another kind (exit 1).
 // Both take --path DIR for a formula folder.
 #include <stdio.h>
 
@@ -13,18 +14,27 @@
 #include "files/entry/EntryWriter.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxanim/Commands.h"
 
 namespace {
 
-FractalFolder* Load(int argc, char** argv, Arguments& a, const char* usage)
+// The animation FILE read for a save into OUT of the kind writes; null
+// (*rc the exit code) when the arguments are wrong or OUT is FILE and
+// holds another kind.
+FractalFolder* Load(int argc, char** argv, Arguments& a, const char* usage, ToolFileKind writes, int* rc)
 {
+    *rc = 2;
     if (!ParseArguments(argc, argv, {"--path"}, {}, &a))
         return nullptr;
     if (a.files.size() != 2) {
         Fail("%s", usage);
+        return nullptr;
+    }
+    if (RefusesToWriteOverInput("spxanim", a.files[1].c_str(), writes, {a.files[0].c_str()})) {
+        *rc = 1;
         return nullptr;
     }
     PrintBoxes({});
@@ -44,9 +54,10 @@ int FailedSave(const std::string& path)
 int RunRewriteCommand(int argc, char** argv)
 {
     Arguments a;
-    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim rewrite FILE OUT [--path DIR]");
+    int rc = 0;
+    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim rewrite FILE OUT [--path DIR]", FK_ANIMATION, &rc);
     if (!folder)
-        return 2;
+        return rc;
     // What the reading left out is not in the animation: written over
     // itself, the file would lose it. Elsewhere what was read is written,
     // and the exit code still says the reading had errors.
@@ -64,9 +75,10 @@ int RunRewriteCommand(int argc, char** argv)
 int RunConvertCommand(int argc, char** argv)
 {
     Arguments a;
-    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim convert FILE OUT [--path DIR]");
+    int rc = 0;
+    FractalFolder* folder = Load(argc, argv, a, "usage: spxanim convert FILE OUT [--path DIR]", FK_PARAMETERS, &rc);
     if (!folder)
-        return 2;
+        return rc;
     BindHeadlessProgress();
     FractalFolder* frames = ConvertAnimation(folder);
     if (!frames)

@@ -16,6 +16,7 @@
 #include "document/FractalFolder.h"
 #include "files/entry/EntryWriter.h"
 #include "tools/common/FractalDump.h"
+#include "tools/common/InputGuard.h"
 #include "tools/spxanim/Commands.h"
 #include "document/FractalKinds.h"
 
@@ -26,6 +27,8 @@ int RunFrameCommand(int argc, char** argv)
         return 2;
     if (a.files.size() != 1 || !a.Option("--frame"))
         return Fail("usage: spxanim frame FILE --frame K [--dump] [--entry-out OUT] [--path DIR]");
+    if (RefusesToWriteOverInput("spxanim", a.Option("--entry-out"), FK_PARAMETERS, {a.files[0].c_str()}))
+        return 1;
     PrintBoxes({});
     FractalFolder* folder = LoadAnimation(a.files[0].c_str(), a.Option("--path"));
     if (!folder)

@@ -37,6 +37,7 @@
 #include "document/FractalFolder.h"
 #include "foundation/MainWindowMessages.h"
 #include "foundation/FileUtil.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/MemoryUse.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
@@ -85,6 +86,8 @@ int RunRunCommand(int argc, char** argv)
     if (codec && strcmp(codec, "dib") != 0 && strcmp(codec, "cancel") != 0)
         return Fail("unknown codec %s", codec);
     g_CancelCodec = codec && strcmp(codec, "cancel") == 0;
+    if (RefusesToWriteOverInput("spxanim", avi, FK_AVI, {a.files[0].c_str()}))
+        return 1;
     PrintBoxes({});
     FractalFolder* folder = LoadAnimation(a.files[0].c_str(), a.Option("--path"));
     if (!folder)

@@ -31,6 +31,7 @@
 #include "fractals/ifs/CalculateIfs.h"
 #include "document/ifs/IfsMachine.h"
 #include "document/ifs/IfsParser.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/spxcalc/Commands.h"
 
@@ -93,8 +94,7 @@ int RunFormulasCommand(int argc, char** argv)
 {
     const char* saveKind = nullptr;
     const char* saveFile = nullptr;
-    int files = 0;
-    std::vector<const char*> notLoaded;
+    std::vector<const char*> files, notLoaded;
     for (int i = 0; i < argc; i++) {
         if (strcmp(argv[i], "--save-all") == 0) {
             if (i + 2 >= argc || (strcmp(argv[i + 1], "ifs") != 0 && strcmp(argv[i + 1], "lsystem") != 0)) {
@@ -106,14 +106,19 @@ int RunFormulasCommand(int argc, char** argv)
             i += 2;
             continue;
         }
-        files++;
-        if (!LoadFormulaFileByExtension(argv[i]))
-            notLoaded.push_back(argv[i]);
+        files.push_back(argv[i]);
     }
-    if (!files) {
+    if (files.empty()) {
         fprintf(stderr, "usage: spxcalc formulas FILE... [--save-all ifs|lsystem OUT]\n");
         return 2;
     }
+    const ToolFileKind writes = saveKind && strcmp(saveKind, "ifs") == 0 ? FK_IFS : FK_LSYSTEM;
+    for (const char* file : files)
+        if (RefusesToWriteOverInput("spxcalc formulas", saveFile, writes, {file}))
+            return 1;
+    for (const char* file : files)
+        if (!LoadFormulaFileByExtension(file))
+            notLoaded.push_back(file);
     PrintMessageLines();
     for (ListNode* n = g_IfsFormulas.GetHead(); n; n = n->next)
         printf("ifs %s\n", n->name);

@@ -22,6 +22,7 @@
 #include "files/image/ImageLoad.h"
 #include "files/image/ImageWrite.h"
 #include "tools/spxcalc/Commands.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderSupport.h"
 
 int RunLoadCommand(int argc, char** argv)
@@ -45,6 +46,8 @@ int RunLoadCommand(int argc, char** argv)
         fprintf(stderr, "usage: spxcalc load IMAGE [--path DIR] [--entry-out OUT]\n");
         return 2;
     }
+    if (RefusesToWriteOverInput("spxcalc load", entryOut, FK_PARAMETERS, {image}))
+        return 1;
     LoadRenderFormulaFolders(formulaPath);
     ImageKind kind = ImageKindOfFile(image);
     if (kind == IMAGE_KIND_UNKNOWN) {

@@ -71,6 +71,7 @@
 #include "tools/spxcalc/AttractorRender.h"
 #include "tools/spxcalc/Commands.h"
 #include "tools/spxcalc/QuaternionRender.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderDumps.h"
 #include "tools/common/RenderSupport.h"
 #include "tools/CommandNumbers.h"
@@ -295,6 +296,30 @@ bool LoadDrawingFormulas(const RenderOptions& o)
 
 bool IsDrawingType(int type) { return KindOf(type).drawn; }
 
+// No output takes the place of a file the render reads (the entry's file,
+// the filters, a formula file) with a file of another kind.
+bool WritesOverAnInput(const RenderOptions& o)
+{
+    static const ToolFileKind kSaveKinds[] = {FK_NOTHING, FK_PNG, FK_JPEG, FK_BMP};
+    const struct {
+        const char* path;
+        ToolFileKind kind;
+    } outputs[] = {
+        {o.png, FK_PNG},       {o.jpeg, FK_JPEG},       {o.bmp, FK_BMP},
+        {o.savePath, o.saveType ? kSaveKinds[SaveTypeNumber(o.saveType)] : FK_NOTHING},
+        {o.dumpIter, FK_DUMP}, {o.dumpBgr, FK_DUMP},    {o.dumpIndex, FK_DUMP},
+        {o.dumpValues, FK_DUMP}, {o.dumpDraw, FK_DUMP}, {o.dumpDepth, FK_DUMP},
+    };
+    for (const auto& out : outputs) {
+        if (RefusesToWriteOverInput("spxcalc render", out.path, out.kind, {o.file, o.filters}))
+            return true;
+        for (const char* formulas : o.formulaFiles)
+            if (RefusesToWriteOverInput("spxcalc render", out.path, out.kind, {formulas}))
+                return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunRenderCommand(int argc, char** argv)
@@ -303,6 +328,8 @@ int RunRenderCommand(int argc, char** argv)
     int rc = ParseOptions(argc, argv, &o);
     if (rc)
         return rc;
+    if (WritesOverAnInput(o))
+        return 1;
     LoadRenderFormulaFolders(o.path);
     if ((rc = ApplyAttractorRenderOptions(o.workers, (unsigned)o.seed)) != 0)
         return rc;

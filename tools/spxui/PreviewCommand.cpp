@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "ui/ImagePreviewDialog.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderDumps.h"
 
 int RunPreviewCommand(int argc, char** argv)
@@ -38,6 +39,8 @@ int RunPreviewCommand(int argc, char** argv)
         fprintf(stderr, "usage: %s\n", usage);
         return 2;
     }
+    if (RefusesToWriteOverInput("spxui", ppm, FK_PPM, {image}))
+        return 1;
     ImagePreviewDialog preview;
     preview.SetArea(width, height);
     preview.LoadPreview(NULL, image);

@@ -10,6 +10,7 @@
 #include "WidgetHost.h"
 #include "ui/FrameWindow.h"
 #include "ui/widgets/RichEdit.h"
+#include "tools/common/InputGuard.h"
 #include "tools/common/RenderDumps.h"
 
 int RunRtfCommand(int argc, char** argv)
@@ -22,6 +23,8 @@ int RunRtfCommand(int argc, char** argv)
     } else if (argc != 2) {
         return WidgetFail("rtf needs IN and OUT");
     }
+    if (RefusesToWriteOverInput("spxui rtf", argv[1], FK_RICH_TEXT, {argv[0]}))
+        return 1;
     FILE* in = fopen(argv[0], "rb");
     if (in == NULL)
         return WidgetFail("cannot read %s", argv[0]);
