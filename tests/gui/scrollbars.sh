@@ -7,9 +7,10 @@
 # scrolled window and double-clicked zooms into the part of the plane
 # under the box (the new corners are read from Edit > Copy's entry and
 # from the Parameters window's Area fields), a drag then moves the view
-# (and Edit > Undo takes the move back); Enter in the window scrolled to
-# its far corner zooms about the middle of what it shows, Ctrl+Z takes
-# that back and leaves the window with its bars, scrolled where it was;
+# (and Edit > Undo takes the move back); Enter in the scrolled window
+# zooms about the middle of what it shows, Ctrl+Z takes
+# that back and leaves the window with its bars, scrolled where it was,
+# the undo of the switch takes them away and its redo gives them back;
 # and the command again takes the bars away and gives the client area the
 # image's size. Every wait polls with a timeout.
 set -euo pipefail
@@ -105,11 +106,12 @@ keep_screen dragged-after-boxzoom
 probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
 within 30 view_is $EXPECTED || fail "Edit > Undo of the drag gives $(corners), not $EXPECTED"
 
-step "Enter in the window scrolled to its far corner zooms about the centre it shows"
-# The window shows the image's bottom-right part; Enter zooms 2x about the
-# middle of it, as a double click there does, not about the image's centre
-# moved on by the scroll positions (beyond the window's lower right edge).
-H=$((320 - CW)) V=$((240 - CH))
+step "Enter in the scrolled window zooms about the middle of what it shows"
+# The window shows image pixels 60.. and 20.., where the edge of the set
+# runs across it; Enter zooms 2x about the middle of that part, as a double
+# click there does, not about the image's centre moved on by the scroll
+# positions (beyond the window's lower right edge).
+H=60 V=20
 probe scroll "$CHILD" h $H >/dev/null
 probe scroll "$CHILD" v $V >/dev/null
 wait_for 60 startup_done || fail "the view after the undo was not calculated (title \"$(probe title "$CHILD")\")"
@@ -140,6 +142,24 @@ keep_screen scrolled-after-undo
 probe scroll "$CHILD" h $((H - 40)) >/dev/null
 moved_on() { capture "$WORK/moved.ppm" && [ "$(python3 "$ROOT/tests/gui/pictures.py" shift "$WORK/corner.ppm" "$WORK/moved.ppm" 40 0)" = 1.0000 ]; }
 wait_for 20 moved_on || fail "the scroll bar moved after the undo, the picture did not follow"
+
+step "Ctrl+Z past the box's zoom keeps the bars; past the switch it takes them away, and Ctrl+Y gives them back"
+# Switching the bars on is a step of its own: the window and the entry
+# agree on the mode whichever way the steps go.
+STARTUP="-2.5 1.5 -1.5 1.5"
+xdotool key ctrl+z
+within 30 view_is $STARTUP || fail "Ctrl+Z after the box's zoom gives $(corners), not $STARTUP"
+has_bars || fail "the window lost its scroll bars with the undo of the box's zoom"
+probe clipboard | grep -q 'Scrollbar=1' || fail "the entry before the box's zoom is not in scroll-bar mode: $(probe clipboard)"
+xdotool key ctrl+z
+wait_for 20 no_bars || fail "the undo of Calculation > Scrollbars left the window its bars"
+wait_for 20 client_is "320 240" || fail "the client area is $(client_size) after the undo of the bars, not 320 x 240"
+entry_in_window_mode() { corners >/dev/null; probe clipboard | grep -q 'Scrollbar=1'; }
+entry_in_window_mode && fail "the entry stays in scroll-bar mode after the undo of the switch"
+keep_screen undo-of-the-switch
+xdotool key ctrl+y
+wait_for 20 has_bars || fail "the redo of Calculation > Scrollbars gave the window no bars"
+within 20 entry_in_window_mode || fail "the entry is not in scroll-bar mode after the redo of the switch"
 
 step "Calculation > Scrollbars again takes the bars away"
 probe command "$FRAME" 29030 >/dev/null
