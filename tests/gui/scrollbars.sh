@@ -124,7 +124,6 @@ xdotool key Return
 ZOOMED=$(awk -v x=$((H + CW / 2)) -v y=$((V + CH / 2)) 'BEGIN {
     cx = -1 + x / 320; cy = 0.5 - y / 320
     printf "%.6f %.6f %.6f %.6f", cx - 0.25, cx + 0.25, cy - 0.1875, cy + 0.1875 }')
-# shellcheck disable=SC2086
 within 30 view_is $ZOOMED || fail "Enter gives the view $(corners), not $ZOOMED"
 wait_for 60 startup_done || fail "the zoomed view was not calculated (title \"$(probe title "$CHILD")\")"
 keep_screen scrolled-after-enter
