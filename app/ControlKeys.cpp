@@ -16,6 +16,7 @@
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
+#include "ui/FractalWindowHelpers.h"
 #include "ui/FrameWindow.h"
 #include "ui/Keyboard.h"
 #include "ui/UiHandlers.h"
@@ -47,8 +48,12 @@ int FractalWindowKey(PFrameWindow* window, int key)
         if (hasBox) {
             g_UiHandlers.HandleMenuCommand(shift ? CMD_BOXZOOM_OUT : CMD_BOXZOOM_IN);
         } else if (KindOf(f).zoomBox) {
-            f->Zoom(f->header->Width / 2, f->header->Height / 2, 5,
-                    shift ? 1.0 / ZoomFactor1 : (double)ZoomFactor1);
+            // Zoom takes a window point: a scrolled window's own centre,
+            // the picture's centre otherwise.
+            int x = f->header->Width / 2, y = f->header->Height / 2;
+            if (f->header->Scrollbar)
+                ShownImageCentre(window, f->header->Width, f->header->Height, x, y);
+            f->Zoom(x, y, 5, shift ? 1.0 / ZoomFactor1 : (double)ZoomFactor1);
         }
         return true;
     }

@@ -192,8 +192,17 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
     }
     UndoStep* before = base->undoCursor;
     int width = base->header->Width, height = base->header->Height;
+    const int scrollbars = base->header->Scrollbar;
     RestoreUndoSnapshot(base, redo);
     if (!reopen) {
+        // The window takes the scroll-bar mode read, so that it and the
+        // fractal never disagree; a step in the same mode leaves the bars
+        // and where they are scrolled alone.
+        const int readScrollbars = base->header->Scrollbar;
+        if (window != NULL && (readScrollbars != 0) != (scrollbars != 0)) {
+            base->header->Scrollbar = scrollbars;
+            base->SetScrollbarMode(readScrollbars);
+        }
         // The picture follows the values read, and the window a size read.
         if (base->header->Width != width || base->header->Height != height)
             FitWindowToPicture(base, 1);

@@ -461,8 +461,12 @@ void RevertAll(int)
 
 void ToggleScrollbars(int)
 {
+    // A step of its own, as from the Fractal Size window: an undo past it
+    // gives the window its bars back or takes them away, and the undo of a
+    // later zoom keeps them.
     if (Fractal* f = CurrentFractal()) {
         f->SetScrollbarMode(f->header->Scrollbar ? 0 : 1);
+        AddUndoStep(f, "Size changed");
     }
 }
 

@@ -1,7 +1,8 @@
 // Mouse and keys of fractal windows: the modifier rule, the handle under the
 // mouse, corner drags that keep the box's aspect and edge drags that move
 // one side, the box ordered after the release, the 5-pixel threshold
-// before a press becomes a move (and its undo step), the arrow steps, a
+// before a press becomes a move (and its undo step), the arrow steps, the
+// keys' zoom about the centre a scrolled window shows, a
 // Control drag of a nested layer, the observer drags of 3D views and the
 // attractor's view menu.
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "app/FractalMouse.h"
 #include "app/FractalMouseParts.h"
 #include "app/MenuCommands.h"
+#include "app/HandlerBindings.h"
 #include "calc/task/BareTask.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "document/FractalTask.h"
@@ -256,6 +258,55 @@ TEST_F(MouseOnFractal, DoubleClickDropsADegenerateBoxAndZoomsAtThePoint)
     // Pixel (90, 20) of the old view is the new view's centre.
     const double oldX = x0[0].ToDouble() + (x0[1] - x0[0]).ToDouble() * 90 / 120;
     EXPECT_NEAR(oldX, ((x1[0] + x1[2]) / BigNumber(2.0)).ToDouble(), 1e-9 * width0);
+}
+
+// Enter and Space zoom about the centre of what the window shows, the point
+// a double click there keeps. In scroll-bar mode the keys once handed the
+// zoom the picture's centre, which it moved by the scroll positions again:
+// a window scrolled to the far corner zoomed into the grey beyond it.
+TEST_F(MouseOnFractal, KeysZoomAboutTheCentreTheWindowShows)
+{
+    const ZoomDisplay savedDisplay = g_ZoomDisplay;
+    BindZoomDisplay();
+    keyboardZoomIn = 0;
+    const struct {
+        const char* what;
+        bool scrollbars;
+        int h, v, hPage, vPage;   // the window's scroll state
+        int x, y;                 // the centre of what it shows, window pixels
+    } windows[] = {
+        {"scrolled to the far corner", true, 60, 40, 60, 40, 30, 20},
+        {"scrolled part of the way", true, 20, 10, 50, 30, 25, 15},
+        {"larger than the picture", true, 0, 0, 200, 150, 60, 40},
+        {"no scroll bars: old positions do not count", false, 60, 40, 60, 40, 60, 40},
+    };
+    const struct {
+        const char* what;
+        void (*zoom)(PFrameWindow* window, int x, int y);
+    } ways[] = {
+        {"double click", [](PFrameWindow* w, int x, int y) { MouseClicked(w, x, y, ME_LEFT_DOUBLE); }},
+        {"Enter", [](PFrameWindow* w, int, int) { HandleControlKey(w, VK_RETURN); }},
+        {"Space", [](PFrameWindow* w, int, int) { HandleControlKey(w, VK_SPACE); }},
+    };
+    for (const auto& c : windows) {
+        fractal->header->Scrollbar = c.scrollbars;
+        window.hScrollPos = c.h, window.vScrollPos = c.v;
+        window.hScrollPage = c.hPage, window.vScrollPage = c.vPage;
+        const int column = c.x + (c.scrollbars ? c.h : 0), row = c.y + (c.scrollbars ? c.v : 0);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(c.what) + ", " + way.what);
+            // A pixel is 1/30 of the plane across and 3/80 down.
+            fractal->typeParameters->SetCorners(-2, 1.5, 2, -1.5);
+            way.zoom(&window, c.x, c.y);
+            BigNumber x[3], y[3];
+            fractal->GetViewCorners(x, y);
+            EXPECT_NEAR(4.0 / ZoomFactor1, (x[1] - x[0]).ToDouble(), 1e-9) << "zoomed in";
+            EXPECT_NEAR(-2 + column / 30.0, ((x[0] + x[2]) / BigNumber(2.0)).ToDouble(), 1e-9);
+            EXPECT_NEAR(1.5 - row * 3 / 80.0, ((y[0] + y[2]) / BigNumber(2.0)).ToDouble(), 1e-9);
+        }
+    }
+    fractal->header->Scrollbar = 0;
+    g_ZoomDisplay = savedDisplay;
 }
 
 // Every way into the box ends the box with its mode, and a drag after it

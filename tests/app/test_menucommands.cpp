@@ -3,7 +3,8 @@
 // new-layer commands; Exit asks the exit question; the 3D commands answer
 // fractals they cannot serve with their notices; the context menus'
 // commands reach their windows' buttons, the alpha channel and the formula
-// requester; the edit keys act on a focused text field's text and the
+// requester; Scrollbars is an undo step whose undo and redo take the
+// window along; the edit keys act on a focused text field's text and the
 // items named for the fractal on the fractal; ids without a row do
 // nothing; the resource's menus and accelerators and the command rows
 // name the same commands.
@@ -25,11 +26,14 @@
 #include "app/FractalWindowOps.h"
 #include "app/MainInit.h"
 #include "app/MenuCommands.h"
+#include "app/ControlKeys.h"
+#include "app/HandlerBindings.h"
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
 #include "tests/app/SettledCalculation.h"
 #include "document/FractalTask.h"
+#include "document/DocumentHooks.h"
 #include "document/Layer.h"
 #include "document/DocumentSettings.h"
 #include "document/Fractal.h"
@@ -488,6 +492,81 @@ TEST_F(MenuOnFractal, ResetAndScrollbars)
     EXPECT_NE(mode, fractal->header->Scrollbar);
     HandleMenuCommand(CMD_SCROLLBARS);
     EXPECT_EQ(mode, fractal->header->Scrollbar);
+}
+
+// Calculation > Scrollbars is a step of its own: Undo of a zoom made under
+// the bars keeps them, scrolled where they were, and the steps back past
+// the switch and forward again take the window along, so that the window,
+// the check mark and the entry never disagree about the mode. The switch
+// once recorded nothing: the undo of the zoom read the mode off into a
+// window that kept its bars.
+TEST_F(MenuOnFractal, UndoAndRedoKeepTheWindowInTheFractalsScrollBarMode)
+{
+    StartToolkitOnce();
+    const ZoomDisplay savedDisplay = g_ZoomDisplay;
+    BindZoomDisplay();
+    auto savedRestore = g_RestoreUndoSnapshot.Get();
+    g_RestoreUndoSnapshot = &RestoreUndoSnapshotWithWindow;
+    const unsigned char savedAnimated = g_AnimatedZoom;
+    g_AnimatedZoom = 0;
+    // Under its bars the window shows less than the 120 x 80 picture.
+    PFrameWindow shown("fractal", WID_FRACTAL, WT_TOOL, true, false, 0, 0, 110, 90, true, false);
+    ASSERT_NE((HWND)NULL, shown.hwnd);
+    task.window = &shown;
+    AddUndoStep(fractal, "###Starting point");
+    const double unzoomed = ViewWidth();
+
+    HandleMenuCommand(CMD_SCROLLBARS);
+    shown.hScrollPos = shown.SetScrollPosition(true, 15);
+    shown.vScrollPos = shown.SetScrollPosition(false, 20);
+    ASSERT_EQ(15, shown.hScrollPos);
+    ASSERT_EQ(20, shown.vScrollPos);
+    HandleControlKey(&shown, VK_RETURN);
+    ASSERT_NEAR(unzoomed / 2, ViewWidth(), unzoomed * 1e-9) << "Enter zoomed";
+
+    auto windowBars = [&] {
+        return (GetWindowLongA(shown.hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == (WS_HSCROLL | WS_VSCROLL);
+    };
+    auto entrySays = [&] {
+        char* text = fractal->GetParameterText();
+        const bool on = text != nullptr && strstr(text, "Scrollbar=1") != nullptr;
+        free(text);
+        return on;
+    };
+    const struct {
+        const char* what;
+        int command;
+        bool bars, zoomed;
+    } steps[] = {
+        {"Undo of the zoom", CMD_UNDO, true, false},
+        {"Undo of the switch", CMD_UNDO, false, false},
+        {"Redo of the switch", CMD_REDO, true, false},
+        {"Redo of the zoom", CMD_REDO, true, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        HandleMenuCommand(step.command);
+        EXPECT_NEAR(step.zoomed ? unzoomed / 2 : unzoomed, ViewWidth(), unzoomed * 1e-9);
+        EXPECT_EQ(step.bars, fractal->header->Scrollbar != 0);
+        EXPECT_EQ(step.bars, windowBars());
+        EXPECT_EQ(step.bars, MenuCommandState(CMD_SCROLLBARS).checked);
+        EXPECT_EQ(step.bars, entrySays());
+        if (step.command == CMD_UNDO && step.bars) {
+            EXPECT_EQ(15, shown.hScrollPos) << "the window stays scrolled where it was";
+            EXPECT_EQ(20, shown.vScrollPos);
+            EXPECT_EQ(15, shown.GetScrollPosition(true));
+        }
+        if (!step.bars) {
+            int width = 0, height = 0;
+            shown.GetSize(&width, &height, true);
+            EXPECT_EQ(120, width) << "the client area takes the picture's size again";
+            EXPECT_EQ(80, height);
+        }
+    }
+    task.window = &window;
+    g_AnimatedZoom = savedAnimated;
+    g_RestoreUndoSnapshot = savedRestore;
+    g_ZoomDisplay = savedDisplay;
 }
 
 // Renamed and copied names keep within a name's 63 characters; a new

@@ -7,9 +7,12 @@
 # scrolled window and double-clicked zooms into the part of the plane
 # under the box (the new corners are read from Edit > Copy's entry and
 # from the Parameters window's Area fields), a drag then moves the view
-# (and Edit > Undo takes the move back), and the command again takes
-# the bars away and gives the client area the image's size. Every wait
-# polls with a timeout.
+# (and Edit > Undo takes the move back); Enter in the scrolled window
+# zooms about the middle of what it shows, Ctrl+Z takes
+# that back and leaves the window with its bars, scrolled where it was,
+# the undo of the switch takes them away and its redo gives them back;
+# and the command again takes the bars away and gives the client area the
+# image's size. Every wait polls with a timeout.
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -102,6 +105,60 @@ within 30 view_is $MOVED || fail "after the drag the view is $(corners), not $MO
 keep_screen dragged-after-boxzoom
 probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
 within 30 view_is $EXPECTED || fail "Edit > Undo of the drag gives $(corners), not $EXPECTED"
+
+step "Enter in the scrolled window zooms about the middle of what it shows"
+# The window shows image pixels 60.. and 20.., where the edge of the set
+# runs across it; Enter zooms 2x about the middle of that part, as a double
+# click there does, not about the image's centre moved on by the scroll
+# positions (beyond the window's lower right edge).
+H=60 V=20
+probe scroll "$CHILD" h $H >/dev/null
+probe scroll "$CHILD" v $V >/dev/null
+wait_for 60 startup_done || fail "the view after the undo was not calculated (title \"$(probe title "$CHILD")\")"
+steady "$WORK/corner.ppm" capture || fail "the scrolled window could not be captured"
+keep_screen scrolled-before-enter
+# Keys go to the window with the focus: a click into it gives it that.
+xdotool mousemove $((OX + 10)) $((OY + 10)) click 1
+wait_for 10 eval '[ "$(probe focus "$CHILD")" = window ]' || fail "a click into the fractal window left it without the focus"
+xdotool key Return
+ZOOMED=$(awk -v x=$((H + CW / 2)) -v y=$((V + CH / 2)) 'BEGIN {
+    cx = -1 + x / 320; cy = 0.5 - y / 320
+    printf "%.6f %.6f %.6f %.6f", cx - 0.25, cx + 0.25, cy - 0.1875, cy + 0.1875 }')
+within 30 view_is $ZOOMED || fail "Enter gives the view $(corners), not $ZOOMED"
+wait_for 60 startup_done || fail "the zoomed view was not calculated (title \"$(probe title "$CHILD")\")"
+keep_screen scrolled-after-enter
+
+step "Ctrl+Z takes the zoom back and leaves the window with its bars, scrolled where it was"
+xdotool key ctrl+z
+within 30 view_is $EXPECTED || fail "Ctrl+Z after Enter gives $(corners), not $EXPECTED"
+has_bars || fail "the window lost its scroll bars with the undo"
+probe clipboard | grep -q 'Scrollbar=1' || fail "the entry after the undo is not in scroll-bar mode: $(probe clipboard)"
+same_as_corner() { capture "$WORK/undone.ppm" && [ "$(python3 "$ROOT/tests/gui/pictures.py" differ "$WORK/corner.ppm" "$WORK/undone.ppm")" = 0.0000 ]; }
+wait_for 60 same_as_corner || fail "after the undo the window does not show the part it showed before Enter"
+keep_screen scrolled-after-undo
+# The bars still scroll the picture: 40 pixels back along the track, the
+# part shown moves 40 pixels right.
+probe scroll "$CHILD" h $((H - 40)) >/dev/null
+moved_on() { capture "$WORK/moved.ppm" && [ "$(python3 "$ROOT/tests/gui/pictures.py" shift "$WORK/corner.ppm" "$WORK/moved.ppm" 40 0)" = 1.0000 ]; }
+wait_for 20 moved_on || fail "the scroll bar moved after the undo, the picture did not follow"
+
+step "Ctrl+Z past the box's zoom keeps the bars; past the switch it takes them away, and Ctrl+Y gives them back"
+# Switching the bars on is a step of its own: the window and the entry
+# agree on the mode whichever way the steps go.
+STARTUP="-2.5 1.5 -1.5 1.5"
+xdotool key ctrl+z
+within 30 view_is $STARTUP || fail "Ctrl+Z after the box's zoom gives $(corners), not $STARTUP"
+has_bars || fail "the window lost its scroll bars with the undo of the box's zoom"
+probe clipboard | grep -q 'Scrollbar=1' || fail "the entry before the box's zoom is not in scroll-bar mode: $(probe clipboard)"
+xdotool key ctrl+z
+wait_for 20 no_bars || fail "the undo of Calculation > Scrollbars left the window its bars"
+wait_for 20 client_is "320 240" || fail "the client area is $(client_size) after the undo of the bars, not 320 x 240"
+entry_in_window_mode() { corners >/dev/null; probe clipboard | grep -q 'Scrollbar=1'; }
+entry_in_window_mode && fail "the entry stays in scroll-bar mode after the undo of the switch"
+keep_screen undo-of-the-switch
+xdotool key ctrl+y
+wait_for 20 has_bars || fail "the redo of Calculation > Scrollbars gave the window no bars"
+within 20 entry_in_window_mode || fail "the entry is not in scroll-bar mode after the redo of the switch"
 
 step "Calculation > Scrollbars again takes the bars away"
 probe command "$FRAME" 29030 >/dev/null
