@@ -90,9 +90,10 @@ keep_screen layer-properties-depth2
 step "a Control drag of 80 one-pixel moves in the picture moves Beta; one Edit > Undo puts it back"
 # Each move once recorded an undo step of its own: the oldest steps fell
 # out of the history, and an undo took back one move only.
-offsets() { [ "$(field_text 1166)" = "$1" ] && [ "$(field_text 1167)" = "$2" ]; }
-LEFT=$(field_text 1166)
-BOTTOM=$(field_text 1167)
+# The fields show a sign ("+80"): they are compared as numbers.
+offset_of() { local text; text=$(field_text "$1") && [ -n "$text" ] && echo $((text)); }
+offsets() { [ "$(offset_of 1166)" = "$1" ] && [ "$(offset_of 1167)" = "$2" ]; }
+LEFT=$(offset_of 1166) && BOTTOM=$(offset_of 1167) || fail "Beta's Left and Bottom could not be read"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
 X=$((CX + CW / 2 - 40))
 Y=$((CY + CH / 2 + 20))
