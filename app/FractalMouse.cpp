@@ -71,12 +71,17 @@ void InvalidateSquare(PFrameWindow* window, int x, int y, int reach)
     InvalidateRect(window->hwnd, &r, FALSE);
 }
 
-// Ends a drag of the view; one that moved it is recorded.
+// Ends a drag of the view; one that moved it, or a layer, is recorded as
+// one step.
 void EndViewMove(Fractal* f, FractalTask* t)
 {
     const bool moved = t->dragX != NOT_SET && t->dragValue == 0;
+    Fractal* layered = t->layerDragOwner;
     t->dragX = t->dragY = NOT_SET;
-    if (moved)
+    t->layerDragOwner = nullptr;
+    if (moved && layered != nullptr)
+        AddUndoStep(layered, "Drag Layer");
+    else if (moved)
         AddUndoStep(f, "Moving fractal");
 }
 

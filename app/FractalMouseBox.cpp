@@ -153,6 +153,7 @@ void StartDrag(Fractal* f, FractalTask* t, PFrameWindow* window, int x, int y, c
     t->dragX = x;
     t->dragY = y;
     t->dragValue = 1;
+    t->layerDragOwner = nullptr;
     SetCapture(window->hwnd);
     const int width = f->header->Width, height = f->header->Height;
     if (HasBox(t)) {
@@ -292,9 +293,11 @@ void BoxMoved(Fractal* f, FractalTask* t, int x, int y)
     if (layer != nullptr) {
         layer->leftOffset += dx;
         layer->bottomOffset -= dy;
-        // Recorded and merged by its own layered fractal, as the Layer
-        // Properties window's Left and Bottom are, which show the move.
-        layered->CommitAndRecalculate(1, "Drag Layer");
+        // Merged by its own layered fractal, as the Layer Properties
+        // window's Left and Bottom are, which show the move; recorded once
+        // the button goes up, so that one undo puts the layer back.
+        layered->Recalculate();
+        t->layerDragOwner = layered;
         ShowSelectedLayerProperties();
         t->dragX = x;
         t->dragY = y;

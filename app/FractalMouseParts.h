@@ -16,7 +16,8 @@ void ScrollOffsets(const Fractal* f, const PFrameWindow* window, int* ox, int* o
 void Set3(double* to, double x, double y, double z);
 // Repaints the square of reach pixels around (x, y).
 void InvalidateSquare(PFrameWindow* window, int x, int y, int reach);
-// Ends a drag of the view; one that moved it is recorded.
+// Ends a drag of the view; one that moved it, or a layer, is recorded as
+// one step.
 void EndViewMove(Fractal* f, FractalTask* t);
 
 // ----- Escape-time windows and every type that moves by dragging (FractalMouseBox.cpp)

@@ -373,6 +373,13 @@ void Fractal::ChangeType(int type, int subtype)
     delete params3D;
     params3D = new Parameters3D(type);
     CopyDefaultPalette(palette);
+    // The writer leaves a plain channel out, as it does a default palette:
+    // an entry read over this fractal (an undo) without an "alpha:"
+    // section has the plain one, not the channel it had before.
+    alphaChannel.Clear();
+    alphaChannel.smooth = alphaChannel.dragknotmode = 0;
+    alphaChannel.offset = 0;
+    alphaChannel.CopyFrom(nullptr);
     paletteAnimation = 0;
     treeExpanded = 0;
     pendingLayerNotices = 0;

@@ -44,6 +44,7 @@ FractalTask::FractalTask()
     passLimit = 1000;
     dragX = dragY = -10000;
     dragValue = 0;
+    layerDragOwner = nullptr;
     lastDisplayTick = 0;
     layerUpdateCount = 10;
     randomState = 0;

@@ -214,6 +214,10 @@ public:
     volatile LONG restarts;           // every fresh start of the picture counts one
     volatile int passLimit;            // passes an FTC_CONTINUE runs at most; 1000 = all
     int dragX, dragY, dragValue;
+    // The layered fractal whose layer the drag in progress has moved, null
+    // while it has moved none: the whole drag is one undo step, recorded
+    // there when the button goes up.
+    Fractal* layerDragOwner;
     DWORD lastDisplayTick;
     int layerUpdateCount;
     int randomState;                   // the state of a drawing calculator's random generator

@@ -55,8 +55,9 @@ public:
     }
     void InvalidateStrips() override
     {
-        if (PDisplayField* curve = AlphaCurve())
-            InvalidateRect(curve->hwnd, NULL, FALSE);
+        for (PControl* strip : {g_AlphaChannelMain.nop, g_AlphaChannelMain.nop2})
+            if (strip != NULL && strip->hwnd != NULL)
+                InvalidateRect(strip->hwnd, NULL, FALSE);
     }
     void ShowSelection() override
     {
@@ -110,6 +111,10 @@ void RefreshAlphaWindow(Fractal* fractal)
     }
     ShowBoundRows(fractal, AlphaChannelMainTable);
     ShowCheckIn(g_AlphaChannelMain.smooth, channel.smooth != 0);
+    // The panels are made anew with each window.
+    for (PControl* strip : {g_AlphaChannelMain.nop, g_AlphaChannelMain.nop2})
+        if (strip != NULL && strip->typeId == CT_NOP)
+            static_cast<PNop*>(strip)->strip = g_Window.stripRows;
     BuildAlphaStrip(&g_Window, fractal);
 }
 

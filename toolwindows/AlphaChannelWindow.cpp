@@ -26,6 +26,13 @@ uint8_t GreyIndex(int a)
     return DitherLookup()[(a >> 4) * 273];
 }
 
+// The channel's opacity at pixel c of a strip w pixels long.
+uint8_t AlphaAt(const uint8_t* table, int c, int w)
+{
+    int entry = (int)((double)c / w * ALPHA_TABLE_SIZE + 0.5);
+    return table[entry < ALPHA_TABLE_SIZE ? entry : ALPHA_TABLE_SIZE - 1];
+}
+
 }  // namespace
 
 void SetupAlphaDisplayPalette()
@@ -63,10 +70,7 @@ void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal)
     const uint8_t* table = fractal->alphaChannel.alphaTable;
     bool eightBit = ScreenDepth <= 8;
     for (int c = 0; c < w; c++) {
-        int entry = (int)((double)c / w * ALPHA_TABLE_SIZE + 0.5);
-        if (entry > ALPHA_TABLE_SIZE - 1)
-            entry = ALPHA_TABLE_SIZE - 1;
-        uint8_t a = table[entry];
+        uint8_t a = AlphaAt(table, c, w);
         if (eightBit) {
             views->strip[c] = GreyIndex(a);
         } else {
@@ -74,6 +78,11 @@ void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal)
             pixel[0] = pixel[1] = pixel[2] = a;
         }
     }
+    // The panels paint nothing on 8-bit displays.
+    if (!eightBit)
+        for (int k = 0; k < STRIP_ROWS; k++)
+            memset(views->stripRows[k], AlphaAt(table, k, STRIP_ROWS), 3);
+    views->InvalidateStrips();
 }
 
 void RefreshAlphaChannel(AlphaChannelViews* views, Fractal* fractal, bool redraw, bool recalculate)
@@ -82,10 +91,8 @@ void RefreshAlphaChannel(AlphaChannelViews* views, Fractal* fractal, bool redraw
         return;
     fractal->alphaChannel.Resample();
     BuildAlphaStrip(views, fractal);
-    if (redraw && views) {
+    if (redraw && views)
         views->RedrawPlot();
-        views->InvalidateStrips();
-    }
     if (recalculate)
         fractal->Recalculate();
 }

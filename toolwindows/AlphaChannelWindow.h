@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "ui/PaintedPanels.h"
+
 class CurveKnot;
 class Fractal;
 
@@ -47,6 +49,9 @@ public:
     // displays.
     std::vector<uint8_t> strip;
     int stripWidth = 0;
+    // What the two strip panels beside the curve show, on deep displays:
+    // the channel from its first entry (bottom) to its last (top) as greys.
+    uint8_t stripRows[STRIP_ROWS][3] = {};
 };
 
 // The analyzer's 256-step grey ramp, made once at start by
@@ -60,12 +65,12 @@ struct AlphaDisplayRamp {
 extern AlphaDisplayRamp g_AlphaDisplayRamp;
 
 void SetupAlphaDisplayPalette();
-// Fills the strip from the fractal's alpha table; nothing without an open
-// window or a fractal.
+// Fills the strip and the panels' rows from the fractal's alpha table and
+// invalidates both panels; nothing without an open window or a fractal.
 void BuildAlphaStrip(AlphaChannelViews* views, Fractal* fractal);
-// Escape-time fractals only: resample, rebuild the strip; with redraw the
-// plot and the strips are repainted, with recalculate the fractal is
-// recalculated.
+// Escape-time fractals only: resample, rebuild the strip (its panels
+// repaint); with redraw the plot is repainted, with recalculate the
+// fractal is recalculated.
 void RefreshAlphaChannel(AlphaChannelViews* views, Fractal* fractal, bool redraw, bool recalculate);
 // The curve editor's click on an empty place: a point at the rounded
 // position and value in the shown fractal's channel, selected; an

@@ -8,6 +8,7 @@
 #include "document/Fractal.h"
 #include "document/Selection.h"
 #include "document/Undo.h"
+#include "toolwindows/AlphaChannelContents.h"
 #include "toolwindows/AlphaChannelWindow.h"
 #include "toolwindows/ControlValues.h"
 #include "toolwindows/FormulaPaletteLayouts.h"
@@ -115,7 +116,7 @@ bool HandlePaletteButton(int id)
     if (!HasAlphaChannel(fractal))
         return true;
     fractal->alphaChannel.smooth = SmoothAfterClick(g_AlphaChannelMain.smooth, fractal->alphaChannel.smooth);
-    RefreshAlphaChannel(nullptr, fractal, true, true);
+    RefreshAlphaChannel(OpenAlphaChannelViews(), fractal, true, true);
     AddUndoStep(fractal, "Alpha Channel changed");
     return true;
 }

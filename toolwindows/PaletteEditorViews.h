@@ -14,11 +14,13 @@
 
 #include "document/colour/Palette.h"
 #include "calc/colour/PaletteEditor.h"
+#include "ui/PaintedPanels.h"
 #include "ui/widgets/DisplayField.h"
 
 class Fractal;
 
-enum { PALETTE_STRIP_STEPS = 256 };
+// The channel strips are what the window's strip panels show.
+enum { PALETTE_STRIP_STEPS = STRIP_ROWS };
 
 // The palette editor window as the operations see it. Its gradient strip
 // (the GradientStrip part, made on first use for the widest plot) is what

@@ -118,61 +118,15 @@ public:
 
 PaletteEditorWindow g_Window;
 
-// The strip windows' own procedure, which paints their sunken frames.
-WNDPROC g_StripFrameProc = NULL;
-
-// The channel's 256 steps from the bottom (0) to the top (255) of the
-// strip's inside, as the curve's values run.
-void PaintChannelStrip(HWND hwnd, PNop* strip, int channel)
-{
-    if (ScreenDepth <= 8 || strip->innerWidth <= 0 || strip->innerHeight <= 0)
-        return;
-    // Rows of one pixel, each padded to four bytes.
-    uint8_t rows[PALETTE_STRIP_STEPS][4] = {};
-    for (int k = 0; k < PALETTE_STRIP_STEPS; k++)
-        for (int b = 0; b < 3; b++)
-            rows[k][b] = g_Window.channelStrips[channel][k][b];
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = 1;
-    info.bmiHeader.biHeight = PALETTE_STRIP_STEPS;  // bottom-up: step 0 is the lowest row
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC dc = GetDC(hwnd);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, strip->marginX, strip->marginY, strip->innerWidth, strip->innerHeight, 0, 0, 1,
-                  PALETTE_STRIP_STEPS, rows, &info, DIB_RGB_COLORS, SRCCOPY);
-    ReleaseDC(hwnd, dc);
-}
-
-LRESULT CALLBACK ChannelStripProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = CallWindowProcA(g_StripFrameProc, hwnd, message, wParam, lParam);
-    if (message == WM_PAINT)
-        for (int c = 0; c < 3; c++)
-            for (int side = 0; side < 2; side++) {
-                PControl* strip = ChannelStrip(c, side);
-                if (strip != NULL && strip->hwnd == hwnd)
-                    PaintChannelStrip(hwnd, static_cast<PNop*>(strip), c);
-            }
-    return result;
-}
-
-// The strips are plain nops of the table: their painting is taken over
-// once per window (a reopened window has new strips).
-void TakeOverStrips()
+// The strips are nops of the table, made anew with each window: each
+// pair is given its channel's strip, which the operations keep up to date.
+void AttachStrips()
 {
     for (int c = 0; c < 3; c++)
         for (int side = 0; side < 2; side++) {
             PControl* strip = ChannelStrip(c, side);
-            if (strip == NULL || strip->hwnd == NULL || strip->typeId != CT_NOP)
-                continue;
-            WNDPROC proc = (WNDPROC)GetWindowLongPtrA(strip->hwnd, GWLP_WNDPROC);
-            if (proc == ChannelStripProc)
-                continue;
-            g_StripFrameProc = proc;
-            SetWindowLongPtrA(strip->hwnd, GWLP_WNDPROC, (LONG_PTR)ChannelStripProc);
+            if (strip != NULL && strip->typeId == CT_NOP)
+                static_cast<PNop*>(strip)->strip = g_Window.channelStrips[c];
         }
 }
 
@@ -232,7 +186,7 @@ void RefreshPaletteEditorWindow(Fractal* fractal)
         g_Window.SetChannelWeights(weights[0], weights[1], weights[2]);
         g_Window.LayoutControls();
     }
-    TakeOverStrips();
+    AttachStrips();
     BuildPalettePreview(&g_Window, palette.colorTable, true);
     ShowBoundRows(fractal, PaletteEditorMainTable);
     ShowCheckIn(g_PaletteEditorMain.smooth, palette.smooth != 0);

@@ -1,4 +1,4 @@
-// The painted windows: PNop (frames, group-frame edges, blend preview) and
+// The painted windows: PNop (frames, group-frame edges, colour strips, blend preview) and
 // PTip (the tip card), their window procedures and the dotted line.
 #include "ui/PaintedPanels.h"
 
@@ -132,6 +132,25 @@ void PaintSunkenFrame(HDC dc, int w, int h)
     SelectObject(dc, oldPen);
 }
 
+// The strip's colours stretched over the inside of the frame, one column
+// of a DIB whose rows are padded to four bytes.
+void PaintStrip(HDC dc, const PNop* nop)
+{
+    BYTE rows[STRIP_ROWS][4] = {};
+    for (int k = 0; k < STRIP_ROWS; k++)
+        memcpy(rows[k], nop->strip[k], 3);
+    BITMAPINFO info;
+    memset(&info, 0, sizeof(info));
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = 1;
+    info.bmiHeader.biHeight = STRIP_ROWS;  // bottom-up: the first row is the lowest
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    StretchDIBits(dc, nop->marginX, nop->marginY, nop->innerWidth, nop->innerHeight, 0, 0, 1, STRIP_ROWS, rows,
+                  &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
 }  // namespace
 
 void PaintNop(HDC dc, PNop* nop, const RECT* updateRect)
@@ -154,6 +173,8 @@ void PaintNop(HDC dc, PNop* nop, const RECT* updateRect)
     }
     SetStretchBltMode(dc, COLORONCOLOR);
     PaintSunkenFrame(dc, w, h);
+    if (nop->mode == NOP_STRIP && nop->strip != NULL && nop->innerWidth > 0 && nop->innerHeight > 0)
+        PaintStrip(dc, nop);
     if (nop->mode == NOP_BLEND && nop->output != NULL) {
         BITMAPINFO info;
         memset(&info, 0, sizeof(info));
@@ -167,7 +188,7 @@ void PaintNop(HDC dc, PNop* nop, const RECT* updateRect)
 PNop::PNop(PFrameWindow* ownerWindow, HWND parent, const char* text, int id, int bitmap,
            int nopMode, int left, int top, int w, int h)
     : mode(nopMode), bitmapId(bitmap), marginX(3), marginY(3), imageA(NULL), output(NULL),
-      imageB(NULL), blend(0), groupEdges(0)
+      imageB(NULL), blend(0), groupEdges(0), strip(NULL)
 {
     memset(&dibHeader, 0, sizeof(dibHeader));
     ComputeInner(w, h);

@@ -1,5 +1,6 @@
 // Windows the toolkit paints itself: the plain painted window PNop (sunken
-// frames, the etched edges of a titled group frame, the blend preview) and
+// frames, the etched edges of a titled group frame, colour strips, the
+// blend preview) and
 // the tip panel PTip (a white card with the logo, a word-wrapped text and a
 // help link), and a dotted line whose pattern runs on across calls.
 #pragma once
@@ -24,6 +25,9 @@ enum {
 
 // Edge flags of a group frame (which edges it has).
 enum { GROUP_EDGE_TOP = 1, GROUP_EDGE_LEFT = 2, GROUP_EDGE_RIGHT = 4, GROUP_EDGE_BOTTOM = 8 };
+
+// A colour strip's rows, from the bottom of its inside to the top.
+enum { STRIP_ROWS = 256 };
 
 // The two pictures of the blend preview and their size.
 enum { BLEND_IMAGE_A = 28023, BLEND_IMAGE_B = 28024, BLEND_WIDTH = 100, BLEND_HEIGHT = 50 };
@@ -52,6 +56,10 @@ public:
     int blend;
     // The edge flags of the group frame that owns a mode-3 nop.
     int groupEdges;
+    // What a strip nop shows: STRIP_ROWS colours (blue, green, red), the
+    // bottom row first, owned and kept up to date by the window it sits
+    // in; null: only the frame.
+    const BYTE (*strip)[3];
 };
 
 class PTip : public PControl {

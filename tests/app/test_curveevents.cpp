@@ -2,7 +2,8 @@
 // wrap with the half-step below 0, limits of ordered and free editors, the
 // nudge off an equal x), the band that is repainted, the palette channels
 // moving together, knot creation by control id (with the height curve's)
-// and the current knot's fields with wrapping and during a mouse drag.
+// and the current knot's fields with wrapping and during a mouse drag; the
+// Alpha Channel window's strips following its channel.
 #include <gtest/gtest.h>
 
 #include <math.h>
@@ -11,17 +12,26 @@
 
 #include "app/CurveEvents.h"
 #include "app/HandlerBindings.h"
+#include "document/DocumentHooks.h"
+#include "document/DocumentSettings.h"
+#include "document/Selection.h"
+#include "document/Undo.h"
 #include "document/FractalTask.h"
 #include "document/colour/ColorModels.h"
 #include "foundation/CurveKnot.h"
 #include "tests/document/FolderTestSupport.h"
 #include "document/Parameters3D.h"
 #include "tests/ui/UiTestSupport.h"
+#include "toolwindows/AlphaChannelContents.h"
+#include "toolwindows/ButtonRequests.h"
 #include "toolwindows/ControlValues.h"
+#include "toolwindows/FormulaPaletteLayouts.h"
 #include "toolwindows/Layouts.h"
+#include "toolwindows/OtherWindowContents.h"
 #include "toolwindows/PaletteEditorWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/FrameWindow.h"
+#include "ui/PaintedPanels.h"
 #include "ui/Toolkit.h"
 #include "ui/widgets/DisplayField.h"
 #include "tests/toolwindows/ControlReading.h"
@@ -424,6 +434,102 @@ TEST_F(CurveGlue, DraggedKnotFieldsFollow)
     }
     SendMessageA(red->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x + 30, y));
     CloseToolWindow(WID_PALEDIT, true);
+}
+
+// The bottom, middle and top of the insides of the Alpha Channel window's
+// two strip panels, as their paint shows them; "none" while it is closed.
+std::vector<COLORREF> AlphaStrips()
+{
+    std::vector<COLORREF> shown;
+    for (PControl* control : {g_AlphaChannelMain.nop, g_AlphaChannelMain.nop2}) {
+        if (control == nullptr || control->typeId != CT_NOP)
+            return {};
+        PNop* strip = static_cast<PNop*>(control);
+        Canvas canvas(strip->width, strip->height, RGB(255, 0, 255));
+        PaintNop(canvas.dc, strip, nullptr);
+        const int x = strip->marginX + strip->innerWidth / 2;
+        for (int y : {strip->marginY + strip->innerHeight - 1, strip->marginY + strip->innerHeight / 2, strip->marginY})
+            shown.push_back(canvas.At(x, y));
+    }
+    return shown;
+}
+
+// Whether either strip panel waits to be painted again; both are made to
+// wait for nothing.
+bool AlphaStripsInvalidated()
+{
+    bool waiting = false;
+    for (PControl* strip : {g_AlphaChannelMain.nop, g_AlphaChannelMain.nop2}) {
+        waiting = GetUpdateRect(strip->hwnd, nullptr, FALSE) || waiting;
+        ValidateRect(strip->hwnd, nullptr);
+    }
+    return waiting;
+}
+
+// The strips beside the alpha curve show the channel, its first entry at
+// the bottom, and are painted again at each change of it: a point dragged
+// in the curve, an undo, another fractal made current, the Smooth box.
+// They were never painted: black inside, whatever the channel.
+TEST_F(CurveGlue, TheAlphaStripsShowTheChannel)
+{
+    HandlerRecorder handlers;
+    BindWidgetCallbacks();
+    ASSERT_TRUE(PrepareToolWindows());
+    BindOtherWindowContents();
+    auto savedUpdate = g_Listings.updateToolWindow;
+    g_Listings.updateToolWindow = &UpdateToolWindow;
+    const int savedDepth = ScreenDepth, savedMode = DisplayMode;
+    ScreenDepth = DisplayMode = 24;
+    const COLORREF white = RGB(255, 255, 255), black = RGB(0, 0, 0);
+    const std::vector<COLORREF> opaque(6, white), transparent(6, black);
+
+    Fractal* escape = Named("e", FT_ESCAPETIME);
+    folder->AddFractal(escape, false);
+    SelectFractal(escape, true);
+    AddUndoStep(escape, "Opened");
+    OpenToolWindow(WID_ALPHAWIN);
+    EXPECT_EQ(opaque, AlphaStrips());
+    AlphaStripsInvalidated();
+
+    // The channel's one point dragged to the bottom of the plot.
+    PDisplayField* curve = static_cast<PDisplayField*>(FindToolControl(ALPHA_CURVE_EDITOR));
+    ASSERT_NE(nullptr, curve);
+    CurveKnot* point = AsKnot(escape->alphaChannel.points.GetHead());
+    double px, py;
+    curve->ValueToPixel(point->x, point->y, &px, &py);
+    const int x = (int)lround(px), y = (int)lround(py);
+    SendMessageA(curve->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    SendMessageA(curve->hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y + 600));
+    EXPECT_TRUE(AlphaStripsInvalidated()) << "during the drag";
+    SendMessageA(curve->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y + 600));
+    ASSERT_EQ(0, point->y);
+    EXPECT_EQ(transparent, AlphaStrips());
+
+    DoUndo(escape, 0);
+    EXPECT_TRUE(AlphaStripsInvalidated()) << "after the undo";
+    EXPECT_EQ(opaque, AlphaStrips()) << "after the undo";
+
+    // Steps without smoothing: opaque, half, transparent along the entries.
+    Fractal* other = Named("o", FT_ESCAPETIME);
+    folder->AddFractal(other, false);
+    AlphaChannel& steps = other->alphaChannel;
+    steps.smooth = 0;
+    const double points[][2] = {{120, 255}, {150, 128}, {250, 128}, {280, 0}, {399, 0}};
+    for (const auto& p : points)
+        steps.InsertPoint(p[0], p[1]);
+    steps.Resample();
+    SelectFractal(other, true);
+    EXPECT_TRUE(AlphaStripsInvalidated()) << "another fractal";
+    const COLORREF half = RGB(128, 128, 128);
+    EXPECT_EQ((std::vector<COLORREF>{white, half, black, white, half, black}), AlphaStrips()) << "another fractal";
+    // The Smooth box reshapes the channel between its points.
+    EXPECT_TRUE(HandleButtonRequest(2036));
+    EXPECT_TRUE(AlphaStripsInvalidated()) << "the Smooth box";
+
+    CloseToolWindow(WID_ALPHAWIN, true);
+    ScreenDepth = savedDepth;
+    DisplayMode = savedMode;
+    g_Listings.updateToolWindow = savedUpdate;
 }
 
 }  // namespace

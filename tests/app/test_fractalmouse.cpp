@@ -2,8 +2,8 @@
 // mouse, corner drags that keep the box's aspect and edge drags that move
 // one side, the box ordered after the release, the 5-pixel threshold
 // before a press becomes a move (and its undo step), the arrow steps, the
-// keys' zoom about the centre a scrolled window shows, a
-// Control drag of a nested layer, the observer drags of 3D views and the
+// keys' zoom about the centre a scrolled window shows, a Control drag of a
+// nested layer (one undo step), the observer drags of 3D views and the
 // attractor's view menu.
 #include <gtest/gtest.h>
 
@@ -405,6 +405,27 @@ protected:
         EXPECT_NE(nullptr, AddLayer(to, f, true, false));
         return f;
     }
+    // Control held, no box modifier, Layer Properties open: a drag moves
+    // the layer the window shows.
+    void StartLayerDrags()
+    {
+        keyboardZoomRect = 4;  // Alt, not held: no box
+        BYTE keys[256];
+        memcpy(keys, savedKeys, sizeof keys);
+        keys[VK_CONTROL] = 0x80;
+        SetKeyboardState(keys);
+        OpenToolWindow(WID_LAYERPROP);
+    }
+    // The layer's fractal of that name at any depth (undo makes them anew).
+    Fractal* LayerNamed(const char* name)
+    {
+        Fractal* named = nullptr;
+        ForEachLayerFractalInOrder(layered, [&](Fractal* f, const std::string&) {
+            if (strcmp(f->name, name) == 0)
+                named = f;
+        });
+        return named;
+    }
 
     Fractal* layered = nullptr;
     ToolWindowEntry* pane = nullptr;
@@ -424,19 +445,10 @@ protected:
 // while the window went on showing Beta's offsets.
 TEST_F(LayerDragOnFractal, AControlDragMovesTheLayerLayerPropertiesShows)
 {
-    keyboardZoomRect = 4;  // Alt, not held: no box
-    BYTE keys[256];
-    memcpy(keys, savedKeys, sizeof keys);
-    keys[VK_CONTROL] = 0x80;
-    SetKeyboardState(keys);
-    OpenToolWindow(WID_LAYERPROP);
+    StartLayerDrags();
     for (const char* name : {"A", "Beta"}) {
         SCOPED_TRACE(name);
-        Fractal* chosen = nullptr;
-        ForEachLayerFractalInOrder(layered, [&](Fractal* f, const std::string&) {
-            if (strcmp(f->name, name) == 0)
-                chosen = f;
-        });
+        Fractal* chosen = LayerNamed(name);
         ASSERT_NE(nullptr, chosen);
         SelectFractal(chosen, true);
         std::vector<std::pair<double, double>> before;
@@ -463,6 +475,52 @@ TEST_F(LayerDragOnFractal, AControlDragMovesTheLayerLayerPropertiesShows)
         EXPECT_DOUBLE_EQ(chosen->layer->leftOffset, value);
         EXPECT_TRUE(ReadControlNumber(LayersMainControls::bottomId, &value));
         EXPECT_DOUBLE_EQ(chosen->layer->bottomOffset, value);
+    }
+}
+
+// However many moves a Control drag takes, it is one undo step, and one
+// undo puts the layer back where the drag found it; the step before it
+// stays. Each move past the threshold once recorded its own "Drag Layer":
+// 80 moves pushed the older steps out of the history, and an undo moved
+// the layer back by one move only.
+TEST_F(LayerDragOnFractal, AControlDragIsOneUndoStepThatPutsTheLayerBack)
+{
+    StartLayerDrags();
+    auto offsets = [&](const char* name) -> std::pair<double, double> {
+        Fractal* f = LayerNamed(name);
+        if (f == nullptr)
+            return {NAN, NAN};
+        return {f->layer->leftOffset, f->layer->bottomOffset};
+    };
+    AddUndoStep(layered, "Layers made");
+    for (const char* name : {"A", "Beta"}) {
+        SCOPED_TRACE(name);
+        Fractal* chosen = LayerNamed(name);
+        ASSERT_NE(nullptr, chosen);
+        SelectFractal(chosen, true);
+        const std::pair<double, double> first = offsets(name);
+        chosen->layer->leftOffset += 3;
+        AddUndoStep(layered, "Left");
+        const std::pair<double, double> start = offsets(name);
+        const int steps = layered->undoSteps.Count();
+
+        MouseClicked(&window, 50, 40, ME_LEFT_DOWN);
+        g_Toolkit.mouse.left = true;  // held through the moves
+        for (int i = 1; i <= 80; i++)
+            MouseMoved(&window, 50 + i, 40 - i / 2);
+        g_Toolkit.mouse.left = false;
+        MouseClicked(&window, 130, 0, ME_LEFT_UP);
+
+        EXPECT_EQ(std::make_pair(start.first + 80, start.second + 40), offsets(name));
+        ASSERT_EQ(steps + 1, layered->undoSteps.Count()) << "the drag is one step";
+        EXPECT_STREQ("Drag Layer", layered->undoSteps.GetTail()->name);
+        DoUndo(layered, 0);
+        EXPECT_EQ(start, offsets(name)) << "one undo puts the layer back";
+        DoUndo(layered, 0);
+        EXPECT_EQ(first, offsets(name)) << "the step before the drag is undone next";
+        DoUndo(layered, 1);
+        DoUndo(layered, 1);
+        EXPECT_EQ(std::make_pair(start.first + 80, start.second + 40), offsets(name)) << "redo";
     }
 }
 

@@ -7,7 +7,8 @@
 # picture, makes Beta (two levels down) current: the pane is then about
 # Mid's own layers, its title, list and fields, and a Factor typed there
 # lands on Beta, not on Mid (a pane that listed Mid's layers once showed
-# and edited Mid's own factor). With the focus in Beta's "&Iteration"
+# and edited Mid's own factor). A Control drag in the picture moves Beta
+# and is one undo step. With the focus in Beta's "&Iteration"
 # field and Beta's entry on the clipboard, Edit > Paste Layer chosen in
 # the menu adds a layer to Mid and leaves the field's text as it was (the
 # item once pasted the entry into the field). A slow second click on
@@ -85,6 +86,28 @@ click_row 0
 wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 30 ||
     fail "Beta chosen again, the pane shows $(pane_state): the Factor typed did not land on Beta"
 keep_screen layer-properties-depth2
+
+step "a Control drag of 80 one-pixel moves in the picture moves Beta; one Edit > Undo puts it back"
+# Each move once recorded an undo step of its own: the oldest steps fell
+# out of the history, and an undo took back one move only.
+# The fields show a sign ("+80"): they are compared as numbers.
+offset_of() { local text; text=$(field_text "$1") && [ -n "$text" ] && echo $((text)); }
+offsets() { [ "$(offset_of 1166)" = "$1" ] && [ "$(offset_of 1167)" = "$2" ]; }
+LEFT=$(offset_of 1166) && BOTTOM=$(offset_of 1167) || fail "Beta's Left and Bottom could not be read"
+read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
+X=$((CX + CW / 2 - 40))
+Y=$((CY + CH / 2 + 20))
+MOVES=()
+for i in $(seq 1 80); do MOVES+=(mousemove $((X + i)) $((Y - i / 2)) sleep 0.02); done
+xdotool mousemove $X $Y keydown ctrl mousedown 1
+xdotool "${MOVES[@]}"
+xdotool mouseup 1 keyup ctrl
+wait_for 30 offsets $((LEFT + 80)) $((BOTTOM + 40)) ||
+    fail "after the drag Beta's Left and Bottom read $(field_text 1166) and $(field_text 1167), not $((LEFT + 80)) and $((BOTTOM + 40))"
+keep_screen layer-dragged
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+wait_for 30 offsets "$LEFT" "$BOTTOM" ||
+    fail "after one Edit > Undo Beta's Left and Bottom read $(field_text 1166) and $(field_text 1167), not $LEFT and $BOTTOM"
 
 step "Edit > Paste Layer chosen in the menu with the focus in Beta's \"&Iteration\": a layer of Mid, the field as it was"
 # The item acts on the fractal whatever has the focus; its key would be

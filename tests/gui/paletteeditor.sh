@@ -8,19 +8,23 @@
 # two and repaints the strips; the first curve's tooltip shows under the
 # pointer, and once the curve is pressed it stays away while the pointer
 # works there; the Alpha Channel window shows the opaque
-# channel's curve inside its frame and the point's opacity. Every wait
+# channel's curve inside its frame and the point's opacity, and the strips
+# beside the curve show the channel: white while it is opaque, a dip once
+# a point is added in the middle, white again after Edit > Undo. Every wait
 # polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
 FAILURE_FILES="*.ppm"
-# The strips in table order: left and right of channel 0, 1, 2.
-strip() { probe controls "$EDITOR" | awk -v n="$1" '$2 == "vuzaz_nop" && ++i == n { print $3; exit }'; }
-capture() { probe pixels "$(strip "$1")" "$(windows_path "$WORK/$2.ppm")" >/dev/null; }
+# The strips of window $1 in table order (the palette editor's: left and
+# right of channel 0, 1, 2; the Alpha Channel window's: left and right).
+strip() { probe controls "$1" | awk -v n="$2" '$2 == "vuzaz_nop" && ++i == n { print $3; exit }'; }
+capture() { probe pixels "$(strip "$EDITOR" "$1")" "$(windows_path "$WORK/$2.ppm")" >/dev/null; }
 height() { probe origin "$(control "$EDITOR" "$1")" | awk '{ print $4 }'; }
 # "ramp" when the strip's inside runs from one colour at the bottom to
 # another at the top, "flat" otherwise; "same" when two strips' insides
-# agree.
+# agree; "white" when the inside is all white; "dip" when it is light at
+# the bottom and the top and dark in the middle, in rows of one colour.
 pixels() {
     python3 - "$@" <<'PY'
 import sys
@@ -33,6 +37,12 @@ def inner(path):
 if sys.argv[1] == 'ramp':
     rows = inner(sys.argv[2])
     print('ramp' if rows[0][0] != rows[-1][0] and all(len(set(r)) == 1 for r in rows) else 'flat')
+elif sys.argv[1] == 'white':
+    print('white' if all(p == b'\xff\xff\xff' for row in inner(sys.argv[2]) for p in row) else 'not white')
+elif sys.argv[1] == 'dip':
+    rows = inner(sys.argv[2])
+    flat = all(len(set(r)) == 1 for r in rows)
+    print('dip' if flat and min(rows[0][0]) > 200 and min(rows[-1][0]) > 200 and max(rows[len(rows) // 2][0]) < 64 else 'no dip')
 elif sys.argv[1] == 'dark':
     print(sum(1 for row in inner(sys.argv[2])[1:] for p in row if max(p) < 64))
 else:
@@ -99,5 +109,25 @@ curve_shown() {
 }
 wait_for 10 curve_shown || fail "the alpha curve does not show: $(pixels dark "$WORK/alpha.ppm") dark pixels inside its frame"
 [ "$(probe text "$ALPHA" 2034)" = 255 ] || fail "the opacity field shows \"$(probe text "$ALPHA" 2034)\", not 255"
+
+step "the Alpha Channel window's strips show the channel: white, a dip after a point added in the middle, white after Edit > Undo"
+# Both strips beside the curve show the channel from its first entry at
+# the bottom to its last at the top; they were never painted.
+alpha_strips() {
+    for n in 1 2; do
+        probe pixels "$(strip "$ALPHA" $n)" "$(windows_path "$WORK/alphastrip$n.ppm")" >/dev/null &&
+            [ "$(pixels "$1" "$WORK/alphastrip$n.ppm")" = "$1" ] || return 1
+    done
+}
+wait_for 10 alpha_strips white || fail "the opaque channel's strips are not white: $(pixels white "$WORK/alphastrip1.ppm")"
+# A double click near the bottom of the curve's middle adds a point there:
+# the channel falls from opaque to nothing at its middle and rises again.
+read -r AX AY AW AH <<<"$(probe origin "$(control "$ALPHA" 2031)")"
+xdotool mousemove $((AX + AW / 2)) $((AY + AH - 8)) click --repeat 2 1
+xdotool mousemove $((AX + AW / 2)) $((AY + AH + 200))
+wait_for 10 alpha_strips dip || fail "the strips do not show the channel's dip: $(pixels dip "$WORK/alphastrip1.ppm")"
+keep_screen alpha-channel-dip
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+wait_for 10 alpha_strips white || fail "after Edit > Undo the strips are not white: $(pixels white "$WORK/alphastrip1.ppm")"
 close_program
 step "passed"

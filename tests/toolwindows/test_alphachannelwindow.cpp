@@ -46,7 +46,8 @@ struct ScreenDepthScope {
 
 // The preview strip samples the table across the plot (the last pixel of a
 // 1000-pixel plot from entry 399): greys on deep displays, the colour
-// cube's nearest grey on 8-bit ones. A closed window gets nothing.
+// cube's nearest grey on 8-bit ones; the strip panels' rows sample it over
+// their height. A closed window gets nothing.
 TEST(AlphaChannelWindow, Strip)
 {
     Fractal fractal(FT_ESCAPETIME, 0);
@@ -63,6 +64,11 @@ TEST(AlphaChannelWindow, Strip)
         for (const Case& c : cases)
             for (int b = 0; b < 3; b++)
                 EXPECT_EQ(views.strip[3 * c.pixel + b], c.entry & 0xFF) << "pixel " << c.pixel;
+        // The panels' rows run over the whole table, bottom to top.
+        const Case rows[] = { { 0, 0 }, { 128, 200 }, { 255, 398 } };
+        for (const Case& c : rows)
+            for (int b = 0; b < 3; b++)
+                EXPECT_EQ(views.stripRows[c.pixel][b], c.entry & 0xFF) << "row " << c.pixel;
     }
     {
         ScreenDepthScope depth(8);
@@ -124,7 +130,7 @@ TEST(AlphaChannelWindow, AddAlphaPoint)
     EXPECT_EQ(escape.alphaChannel.alphaTable[200], 0);
     EXPECT_EQ(escape.alphaChannel.alphaTable[100], 127);
     EXPECT_EQ(views.stripWidth, 1000);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "redraw", "strips", "selection", "redraw" }));
+    EXPECT_EQ(views.calls, (std::vector<std::string>{ "strips", "redraw", "selection", "redraw" }));
     ASSERT_NE(escape.undoSteps.GetTail(), nullptr);
     EXPECT_STREQ(escape.undoSteps.GetTail()->name, "Alpha Channel changed");
 
@@ -152,9 +158,12 @@ TEST(AlphaChannelWindow, RefreshActsOnEscapeTimeOnly)
     RefreshAlphaChannel(&views, &plasma, true, true);
     EXPECT_EQ(plasma.alphaChannel.alphaTable[100], 255);
     EXPECT_TRUE(views.calls.empty());
+    // The strips follow every refresh (a drag's steps do not redraw the
+    // plot); redraw adds the plot.
     RefreshAlphaChannel(&views, &escape, false, false);
     EXPECT_EQ(escape.alphaChannel.alphaTable[100], 100);
-    EXPECT_TRUE(views.calls.empty());
+    EXPECT_EQ(views.calls, (std::vector<std::string>{ "strips" }));
+    views.calls.clear();
     RefreshAlphaChannel(&views, &escape, true, false);
-    EXPECT_EQ(views.calls, (std::vector<std::string>{ "redraw", "strips" }));
+    EXPECT_EQ(views.calls, (std::vector<std::string>{ "strips", "redraw" }));
 }

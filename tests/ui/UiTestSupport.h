@@ -1,6 +1,7 @@
 // Shared set-up of the window-toolkit tests: the toolkit started once (window
 // classes, tooltip window, fonts), a recorder bound to the application seam,
-// an in-memory registry, and message pumping with a time limit.
+// an in-memory registry, message pumping with a time limit and a canvas to
+// paint into.
 #pragma once
 
 #include <windows.h>
@@ -38,6 +39,34 @@ bool PumpUntil(F done, DWORD milliseconds = 5000)
 
 // Dispatches whatever is queued now.
 void PumpPending();
+
+// A 24-bit memory bitmap to paint into and read back.
+class Canvas {
+public:
+    Canvas(int w, int h, COLORREF fill)
+    {
+        HDC screen = GetDC(NULL);
+        dc = CreateCompatibleDC(screen);
+        bitmap = CreateCompatibleBitmap(screen, w, h);
+        ReleaseDC(NULL, screen);
+        old = SelectObject(dc, bitmap);
+        HBRUSH brush = CreateSolidBrush(fill);
+        RECT all = {0, 0, w, h};
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+    }
+    ~Canvas()
+    {
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+    }
+    COLORREF At(int x, int y) const { return GetPixel(dc, x, y) & 0xFFFFFF; }
+
+    HDC dc;
+    HBITMAP bitmap;
+    HGDIOBJ old;
+};
 
 // Records what the window procedures hand to the application. While an
 // instance lives it is bound to g_UiHandlers (the previous table comes back

@@ -16,34 +16,6 @@
 
 namespace {
 
-// A 24-bit memory bitmap to paint into and read back.
-class Canvas {
-public:
-    Canvas(int w, int h, COLORREF fill)
-    {
-        HDC screen = GetDC(NULL);
-        dc = CreateCompatibleDC(screen);
-        bitmap = CreateCompatibleBitmap(screen, w, h);
-        ReleaseDC(NULL, screen);
-        old = SelectObject(dc, bitmap);
-        HBRUSH brush = CreateSolidBrush(fill);
-        RECT all = {0, 0, w, h};
-        FillRect(dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    COLORREF At(int x, int y) const { return GetPixel(dc, x, y) & 0xFFFFFF; }
-
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
-
 const COLORREF kWhite = RGB(255, 255, 255);
 const COLORREF kMark = RGB(255, 0, 255);
 

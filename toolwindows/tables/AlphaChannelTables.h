@@ -21,10 +21,10 @@ ROW(CT_SECTIONHEADER, 0, header, 2037, 0, "",
 ROW(CT_DISPLAYFIELD, 0, curve, 2031, 0, "Shortcut: ALT+A",
     AlphaChannelMainGrid1, CELL(4, 3, 6, 2), 0, 0, 0, NO_EXTRA, NO_TAB, "&A",
     "The opacity across the palette. Drag its points to shape it; double-click to add a point (Alt+A).")
-ROW(CT_NOP, 0, nop, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop, 32766, 0, "",
     AlphaChannelMainGrid1, CELL(1, 3, 2, 2), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop2, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop2, 32766, 0, "",
     AlphaChannelMainGrid1, CELL(11, 3, 2, 2), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBERSLIDER, NK_REAL, position, 2033, TRACK_ID(2033), "",

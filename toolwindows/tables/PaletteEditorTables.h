@@ -42,22 +42,22 @@ ROW(CT_DISPLAYFIELD, 0, channelGreen, 2002, 0, "Shortcut: ALT+2",
 ROW(CT_DISPLAYFIELD, 0, channelBlue, 2003, 0, "Shortcut: ALT+3",
     PaletteEditorMainGrid2, CELL(3, 11, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, "&3",
     "The curve of the third colour channel (blue, or luminance) (Alt+3).")
-ROW(CT_NOP, 0, nop, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(1, 7, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop2, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop2, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(5, 7, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop3, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop3, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(1, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop4, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop4, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(5, 9, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop5, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop5, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(1, 11, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
-ROW(CT_NOP, 0, nop6, 32766, 0, "",
+ROW(CT_NOP, NOP_STRIP, nop6, 32766, 0, "",
     PaletteEditorMainGrid2, CELL(5, 11, 1, 1), 0, 0, 0, NO_EXTRA, NO_TAB, NO_KEYS,
     NO_HELP)
 ROW(CT_NUMBERSLIDER, NK_REAL, position, 2005, TRACK_ID(2005), "",
