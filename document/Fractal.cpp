@@ -15,6 +15,7 @@
 #include "document/PlainBlocks.h"
 #include "document/QuaternionParameters.h"
 #include "document/Layer.h"
+#include "document/Layers.h"
 #include "document/Selection.h"
 #include "document/Parameters3D.h"
 #include "document/TypeParameters.h"
@@ -416,7 +417,15 @@ void Fractal::Rename(const char* newName, bool makeUnique)
     // for the layered fractal it lists: the renamed one may be either,
     // current or not.
     g_Listings.refreshLayerList();
-    if (CurrentFractal() == this)
+    // The windows show the new name. A layered fractal that is current
+    // itself was chosen as a row of a layer list: a selection would turn
+    // to its current layer and take the list with it.
+    if (CurrentFractal() != this)
+        return;
+    const LayeredParameters* layers = LayersOf(this);
+    if (layers != nullptr && !layers->layers.IsEmpty())
+        SetCurrentFractal(this, true);
+    else
         SelectFractal(this, true);
 }
 

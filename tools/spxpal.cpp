@@ -211,6 +211,10 @@ int EditCommand(const Arguments& a)
         fprintf(stderr, "spxpal: no palette %s\n", a.entry ? a.entry : "");
         return 1;
     }
+    // The fractal that holds the palette is a new escape-time one, which
+    // looks up its default formulas: without the program's formula folder
+    // it would report them missing.
+    LoadRenderFormulaFolders(nullptr);
     FractalFolder* folder = new FractalFolder("", "Palettes", FOLDER_PARAMETERS, true, false);
     Fractal* f = new Fractal(FT_ESCAPETIME, 0);
     f->SetName("Palette");

@@ -4,9 +4,10 @@
 //   spxprobe serve                               runs the commands given as
 //                                                lines of standard input
 //                                                (arguments separated by
-//                                                0x1F), each output ended by
-//                                                a line of 0x1E and the exit
-//                                                code
+//                                                0x1F, a CR in one as 0x1C,
+//                                                an LF as 0x1D), each output
+//                                                ended by a line of 0x1E and
+//                                                the exit code
 //   spxprobe window CLASS|- TITLE|- TIMEOUT      prints the handle of the
 //                                                window once it is visible
 //                                                (TITLE ending in * : the
@@ -1640,8 +1641,10 @@ int Run(int argc, char** argv)
 // Runs command after command, each a line of standard input whose
 // arguments are separated by the unit separator (0x1F), and ends each
 // command's output with a line of the record separator (0x1E) followed by
-// its exit code. A GUI test keeps one such probe for its whole run:
-// starting a Windows program costs about a second under an emulator.
+// its exit code. A line break inside an argument comes as 0x1C (CR) or
+// 0x1D (LF): a raw one would end the request there. A GUI test keeps one
+// such probe for its whole run: starting a Windows program costs about a
+// second under an emulator.
 int Serve()
 {
     std::string line;
@@ -1657,6 +1660,8 @@ int Serve()
         for (;;) {
             size_t end = line.find('\x1f', start);
             words.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            for (char& c : words.back())
+                c = c == '\x1c' ? '\r' : c == '\x1d' ? '\n' : c;
             if (end == std::string::npos)
                 break;
             start = end + 1;

@@ -137,6 +137,14 @@ LRESULT ChildWindowHandler(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         HWND client = GetParent(hwnd);
         if (client != NULL && (HWND)SendMessageA(client, WM_MDIGETACTIVE, 0, 0) != hwnd)
             SendMessageA(client, WM_MDIACTIVATE, (WPARAM)hwnd, 0);
+        // The child already active gets no activation, and with it no
+        // focus: a click on its caption left the keys (Ctrl+C, Ctrl+V) in
+        // the docked field that had them. (The default answer for a
+        // caption is "no activation": the caption's own click handling
+        // activates the frame.)
+        HWND focus = GetFocus();
+        if (focus != hwnd && !IsChild(hwnd, focus))
+            SetFocus(hwnd);
         break;
     }
     case WM_QUERYNEWPALETTE:

@@ -326,13 +326,26 @@ int PContainer::BandWidth() const
     return open ? width : button.right;
 }
 
-int PContainer::StackHeightOf(const DockNode* dock) const
+bool PContainer::ShowsCaptionOnly(const DockNode* dock) const
 {
     PFrameWindow* window = dock->Window();
-    if (window == NULL)
+    if (window == NULL || window->rolledUpByUser)
+        return true;
+    // The shared parameter window without contents (between two fractal
+    // types, or for a fractal that has no parameters, a layered one) keeps
+    // its room, empty: rolled up it moved the windows below it, and the
+    // Layer Properties list jumped away under the pointer when a layered
+    // layer was chosen there.
+    if (dock->descriptor->definition == NULL)
+        return false;
+    return window->IsRolledUp();
+}
+
+int PContainer::StackHeightOf(const DockNode* dock) const
+{
+    if (dock->Window() == NULL)
         return 0;
-    // A window between two fractal types keeps only its caption.
-    if (window->IsRolledUp() || dock->descriptor->definition == NULL)
+    if (ShowsCaptionOnly(dock))
         return GetCaptionHeight();
     return dock->descriptor->GetHeight() + gripperHeight;
 }
@@ -369,7 +382,7 @@ void PContainer::Relayout()
         if (window == NULL)
             continue;
         const int step = StackHeightOf(dock);
-        const bool captionOnly = window->IsRolledUp() || dock->descriptor->definition == NULL;
+        const bool captionOnly = ShowsCaptionOnly(dock);
         window->Move(0, y);
         window->Resize(clientWidth, captionOnly ? step : step - gripperHeight);
         if (!captionOnly && window->gripper != NULL)

@@ -66,9 +66,12 @@ public:
     // stack there.
     void ScrollStackTo(int position);
     // The room a docked entry takes in the stack: nothing without a
-    // window, its caption when rolled up or between two fractal types,
-    // else its placement's height and a gripper.
+    // window, its caption when rolled up (by the user, or hidden for a
+    // fractal it has nothing for), else its placement's height and a
+    // gripper; the shared parameter window without contents keeps its
+    // room.
     int StackHeightOf(const DockNode* dock) const;
+    bool ShowsCaptionOnly(const DockNode* dock) const;
     void Redraw();
     // Between FreezeStack and ThawStack (nested: the outermost pair counts)
     // the stack moves and resizes unseen; the thaw blanks the pane and

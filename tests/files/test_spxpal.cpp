@@ -82,12 +82,15 @@ TEST(Spxpal, UnreadableFileFailsTheRead)
 
 // The operations in order: HSV aligns the each-mode map, a click adds a
 // knot to all three channels, "Control Point per Component" goes back to
-// each; one undo step per operation.
+// each; one undo step per operation. A right palette brings no message:
+// the fractal that holds it once reported its default formula missing.
 TEST(Spxpal, EditAppliesTheOperationsInOrder)
 {
     ToolRun run = RunSibling("spxpal.exe", "edit \"" + kPalettes + "Marked.map\" --model CM_HSV --add-knot 0,50,90 "
                                            "--toggle-knotmode");
     ASSERT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_EQ(0u, run.output.find("palette Marked")) << run.output.substr(0, run.output.find("\nknots"));
+    EXPECT_EQ("", run.errors);
     EXPECT_EQ("palette Marked model=CM_HSV knotmode=each smooth=0 offset=0", Line(run.output, "palette"));
     EXPECT_NE(std::string::npos, Line(run.output, "knots 0").find(" 50:90"));
     EXPECT_NE(std::string::npos, Line(run.output, "knots 2").find(" 50:"));

@@ -164,8 +164,21 @@ stop_probe() {
 }
 probe() {
     if [ -n "$PROBE_PID" ] && [ "$PROBE_PREFIX" = "${WINEPREFIX:-}" ] && kill -0 "$PROBE_PID" 2>/dev/null; then
-        local IFS=$'\x1f' line answer=""
-        printf '%s\n' "$*" >&8
+        local IFS=$'\x1f' line answer="" word words=()
+        # One request is one line: a line break inside an argument (a
+        # clipboard text of several lines) travels as 0x1C (CR) or 0x1D
+        # (LF), which the probe turns back. An argument that holds one of
+        # the protocol's own marks would be read as another request or
+        # argument: it is refused.
+        for word in "$@"; do
+            if [[ $word == *[$'\x1c\x1d\x1e\x1f']* ]]; then
+                echo "$GUI_NAME: probe $1: an argument holds a character 0x1C to 0x1F, which the probe's requests keep for themselves" >&2
+                return 2
+            fi
+            word=${word//$'\r'/$'\x1c'}
+            words+=("${word//$'\n'/$'\x1d'}")
+        done
+        printf '%s\n' "${words[*]}" >&8
         # The whole answer is read before any of it is written: a reader
         # that stops early (awk's exit, head) must not leave the rest in
         # the pipe for the next command. A command's last line may lack its

@@ -3,9 +3,13 @@
 # Spiralix.exe, in a fresh Wine prefix under a virtual X display
 # (tests/gui/fixtures/Nested.par as the Startup: it holds Alpha, hidden
 # here, and Mid at 60 %, which holds Beta at 100 % and Gamma at 50 %). The pane
-# lists the Startup's layers; a click on Mid in it, then a click in the
-# picture, makes Beta (two levels down) current: the pane is then about
-# Mid's own layers, its title, list and fields, and a Factor typed there
+# lists the Startup's layers; a click on Mid in it leaves the list under
+# the pointer (the Parameters pane above it once rolled up and moved it),
+# and a slow second click renames Mid in place: the pane stays on the
+# Startup's list with the row chosen (it once turned to Mid's own list).
+# A click in the picture then makes Beta (two levels down) current: the
+# pane is then about Mid's own layers, its title, list and fields, and a
+# Factor typed there
 # lands on Beta, not on Mid (a pane that listed Mid's layers once showed
 # and edited Mid's own factor). A Control drag in the picture moves Beta
 # and is one undo step. With the focus in Beta's "&Iteration"
@@ -55,14 +59,35 @@ wait_for 20 layer_pane || probe command "$FRAME" 29253 >/dev/null
 wait_for 20 layer_pane || fail "no Layer Properties pane"
 wait_read "the pane's rows" "Alpha,Mid" rows
 
-step "Mid chosen in the pane, then a click in the picture: the pane is about Mid's layers, with Beta's fields"
+step "Mid chosen in the pane: the list stays under the pointer"
+LIST_AT=$(probe origin "$(control "$LAYERS" 1152)") || fail "the layer list is not shown"
+list_stays() { [ "$(probe origin "$(control "$LAYERS" 1152)")" = "$LIST_AT" ]; }
 click_row 1
 wait_for 20 pane_shows "Layer Properties : Startup" "Alpha,Mid" 60 ||
     fail "with Mid chosen the pane shows $(pane_state), not the Startup's layers with Mid's factor 60"
+# The list moved, if at all, as the row was chosen: it must be where it was
+# for two seconds on end, not only at one read.
+for _ in 1 2 3 4 5; do
+    list_stays || fail "choosing Mid moved the layer list from $LIST_AT to $(probe origin "$(control "$LAYERS" 1152)")"
+    sleep 0.5
+done
+keep_screen layer-properties-mid-chosen
+
+step "a slow second click on Mid's row, Mx typed, Enter: the pane stays on the Startup's list, Mx chosen"
+click_row 1
+wait_for 20 editor_open || fail "a second click on Mid's row opened no rename editor ($(pane_state))"
+type_text "$EDITOR" Mx whole
+xdotool key Return
+wait_for 20 pane_shows "Layer Properties : Startup" "Alpha,Mx" 60 ||
+    fail "after Mid's rename the pane shows $(pane_state), not the Startup's layers with Mx's factor 60"
+list_stays || fail "the rename moved the layer list from $LIST_AT to $(probe origin "$(control "$LAYERS" 1152)")"
+keep_screen layer-properties-mid-renamed
+
+step "a click in the picture: the pane is about Mx's layers, with Beta's fields"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"
 xdotool mousemove $((CX + CW / 2)) $((CY + CH / 2)) click 1
-wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 100 ||
-    fail "with Beta current the pane shows $(pane_state), not Mid's layers with Beta's factor 100"
+wait_for 20 pane_shows "Layer Properties : Mx" "Beta,Gamma" 100 ||
+    fail "with Beta current the pane shows $(pane_state), not Mx's layers with Beta's factor 100"
 
 step "30 typed into Factor changes Beta alone"
 # The field lies below the fold of the pane: its scroll bar is dropped at
@@ -81,9 +106,9 @@ wait_picture Startup $((60 * SCALE)) "$WORK/before-factor.ppm" "$WORK/factor.ppm
 keep_screen layer-properties-factor
 probe scroll "$(control "$LAYERS" 15000)" v 0 >/dev/null || fail "the pane's scroll bar could not be moved back"
 click_row 1
-wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mx" "Beta,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
 click_row 0
-wait_for 20 pane_shows "Layer Properties : Mid" "Beta,Gamma" 30 ||
+wait_for 20 pane_shows "Layer Properties : Mx" "Beta,Gamma" 30 ||
     fail "Beta chosen again, the pane shows $(pane_state): the Factor typed did not land on Beta"
 keep_screen layer-properties-depth2
 
@@ -147,16 +172,16 @@ IFS=, read -r FIRST PASTED LAST <<<"$(rows)"
 # The wrapped xdotool presses again at the row's point only past the
 # double-click time; the editor opens once that time has passed.
 click_row 0
-wait_for 20 pane_shows "Layer Properties : Mid" "Beta,$PASTED,Gamma" 30 || fail "Beta chosen again, the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mx" "Beta,$PASTED,Gamma" 30 || fail "Beta chosen again, the pane shows $(pane_state)"
 click_row 0
 wait_for 20 editor_open || fail "a second click on the chosen row opened no rename editor ($(pane_state))"
 type_text "$EDITOR" Bx whole
 xdotool key Return
-wait_for 20 pane_shows "Layer Properties : Mid" "Bx,$PASTED,Gamma" 30 || fail "after the rename the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mx" "Bx,$PASTED,Gamma" 30 || fail "after the rename the pane shows $(pane_state)"
 keep_screen layer-properties-renamed
 click_row 2
-wait_for 20 pane_shows "Layer Properties : Mid" "Bx,$PASTED,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mx" "Bx,$PASTED,Gamma" 50 || fail "with Gamma chosen the pane shows $(pane_state)"
 click_control "$LAYERS" 1163
-wait_for 20 pane_shows "Layer Properties : Mid" "Bx,Gamma,$PASTED" 50 || fail "after Layer Up the pane shows $(pane_state)"
+wait_for 20 pane_shows "Layer Properties : Mx" "Bx,Gamma,$PASTED" 50 || fail "after Layer Up the pane shows $(pane_state)"
 close_program
 step "passed"

@@ -5,8 +5,12 @@
 # "Startup.1" opens and becomes current, and the Area page it refills shows
 # the scale of its Angle slider ("-45", "0", "+45") once: the row under the
 # slider looks the same as after the page is built afresh (Mapping tab and
-# back). The row is compared by its pixels on the screen. Every wait polls
-# with a timeout (tools/spxprobe.exe).
+# back). The row is compared by its pixels on the screen. A text of two
+# lines goes through the probe whole. With the caret in "&Iteration", a
+# click on the fractal window's title gives that window the keys: Ctrl+C
+# then copies the fractal, not the field's text (the click once left the
+# focus in the field, and Paste Layer greyed). Every wait polls with a
+# timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -70,5 +74,28 @@ wait_for 10 eval '[ -n "$(label -45)" ]' || fail "the Area tab came not back"
 steady_row "$WORK/row-fresh.ppm" || fail "the Angle scale could not be captured again"
 cmp -s "$WORK/row-pasted.ppm" "$WORK/row-fresh.ppm" ||
     fail "after the paste the Angle scale looks different from a freshly built page (drawn twice?)"
+
+step "a text of two lines goes on the clipboard whole; an argument holding the probe's own marks is refused"
+# One request is one line: a line break once ended the request there, and
+# the rest was taken for the next one.
+probe setclipboard $'first line\r\nsecond line' >/dev/null || fail "the probe could not put two lines on the clipboard"
+wait_read "the clipboard" $'first line\nsecond line' eval 'probe clipboard | tr -d "\r"'
+! probe setclipboard $'a\x1fb' >/dev/null 2>"$WORK/refused.txt" || fail "an argument holding 0x1F was sent"
+grep -q "0x1C to 0x1F" "$WORK/refused.txt" || fail "the refused argument was not said: $(cat "$WORK/refused.txt")"
+wait_read "the clipboard after the refusal" $'first line\nsecond line' eval 'probe clipboard | tr -d "\r"'
+
+step "the caret in \"&Iteration\", a click on the fractal window's title: Ctrl+C copies the fractal"
+click_tab 2
+wait_for 10 control_shown "$PARM" 1003 || fail "the Formula tab shows no \"&Iteration\" field"
+click_control "$PARM" 1003
+wait_for 10 eval '[ "$(probe focus "$PARM")" = 1003 ]' || fail "a click into \"&Iteration\" left the focus at $(probe focus "$PARM")"
+read -r WL _ WR _ <<<"$(probe rect "$PASTED")" || fail "the window Startup.1 is gone"
+read -r _ CY _ _ <<<"$(probe origin "$PASTED")"
+xdotool mousemove $(((WL + WR) / 2)) $((CY - 8)) click 1
+keep_screen title-clicked
+wait_read "the focus after a click on Startup.1's title" window probe focus "$PASTED"
+xdotool key ctrl+c
+# A fractal on the clipboard is what Paste Layer asks for to be offered.
+wait_read -match "the clipboard after Ctrl+C" "^Startup\.1 *\{" probe clipboard
 close_program
 step "passed"

@@ -345,7 +345,9 @@ TEST_F(NestedLayerWindow, ListsShowsAndEditsTheLayersOfTheCurrentFractalsOwnList
 // toolbar and Fractal > Rename give it, to a row that is not current too;
 // the title follows a rename of the fractal whose layers it lists. The
 // list once showed the names the entry was read with until it was read
-// again.
+// again. The renamed row stays the chosen one and current in the list the
+// user was in: a layered layer renamed there once turned the window to its
+// own list, with its first layer current.
 TEST_F(NestedLayerWindow, ARenameShowsInTheListAtEveryDepth)
 {
     // Bound as the program binds them.
@@ -357,25 +359,43 @@ TEST_F(NestedLayerWindow, ARenameShowsInTheListAtEveryDepth)
     PListBox* list = static_cast<PListBox*>(FindToolControl(LayersMainControls::layersId));
     const struct {
         const char* current;  // the row renamed, made current
-        const char* renamed;  // after the rename in the list's editor
+        int row;              // its row, when a pick in the list makes it
+                              // current (-1: a selection as the tree makes)
+        const char* title;    // the window's title then and after the rename
+        const char* name;     // typed into the list's editor
+        const char* renamed;  // the list after the rename
         int picked;           // the row picked then
         const char* moved;    // after Layer Up on it
         const char* other;    // a row that is not current, renamed "Far"
         const char* farRows;  // the list then
     } cases[] = {
-        {"Beta", "Bx|Gamma", 1, "Gamma|Bx", "Bx", "Gamma|Far"},
-        {"B", "A|Bx|C|Mid", 2, "A|C|Bx|Mid", "A", "Far|C|Bx|Mid"},
+        {"Beta", -1, "Mid", "Bx", "Bx|Gamma", 1, "Gamma|Bx", "Bx", "Gamma|Far"},
+        {"B", -1, "Layered", "Bx", "A|Bx|C|Mid", 2, "A|C|Bx|Mid", "A", "Far|C|Bx|Mid"},
+        {"Mid", 3, "Layered", "Mx", "Far|C|Bx|Mx", 1, "C|Far|Bx|Mx", "Bx", "C|Far|Far|Mx"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.current);
-        SelectFractal(Named(c.current), true);
+        Fractal* renamed = Named(c.current);
+        if (c.row >= 0) {
+            // The outer fractal itself current: the pick is in its list.
+            folder.currentFractal = layered;
+            UpdateToolWindow(WID_LAYERPROP);
+            Pick(c.row);
+        } else {
+            SelectFractal(renamed, true);
+        }
+        ASSERT_EQ(renamed, CurrentFractal());
+        const int row = (int)SendMessageA(list->hwnd, LB_GETCURSEL, 0, 0);
         list->EditSelectedItem();
         ASSERT_NE(nullptr, list->inPlaceEditor);
         HWND editor = list->inPlaceEditor->hwnd;
-        SetWindowTextA(editor, "Bx");
+        SetWindowTextA(editor, c.name);
         SendMessageA(editor, WM_CHAR, '\r', 1);
         ASSERT_EQ(nullptr, list->inPlaceEditor) << "Enter ends the editing";
         EXPECT_EQ(c.renamed, Rows());
+        EXPECT_EQ(std::string("Layer Properties : ") + c.title, Title());
+        EXPECT_EQ(renamed, CurrentFractal());
+        EXPECT_EQ(row, (int)SendMessageA(list->hwnd, LB_GETCURSEL, 0, 0));
         Pick(c.picked);
         EXPECT_EQ(c.renamed, Rows()) << "another row picked";
         ASSERT_TRUE(HandleButtonRequest(LayersMainControls::layerUpId));

@@ -150,6 +150,43 @@ TEST_F(DockContainerTest, StoredPositionsOrderTheStack)
     EXPECT_EQ(1, docked[1]->descriptor->Y);
 }
 
+// The window below keeps its place while the one above is hidden for a
+// fractal it has nothing for (its contents gone, as the shared parameter
+// window's are for a layered fractal): rolled up, that one moved the Layer
+// Properties list away under the pointer. Rolled up by the user, or hidden
+// with its contents, a window keeps only its caption.
+TEST_F(DockContainerTest, AWindowWithoutContentsKeepsItsRoom)
+{
+    MakeContainer();
+    Docked* above = Dock("A", 5001, 0, 200);
+    Docked* below = Dock("B", 5002, 1);
+    HWND pane = g_DockContainer->pane->hwnd;
+    const int caption = g_DockContainer->GetCaptionHeight();
+    const struct {
+        const char* what;
+        bool contents, byUser, hidden;
+        int belowTop;
+    } cases[] = {
+        {"shown", true, false, false, 204},
+        {"hidden without contents", false, false, true, 204},
+        {"between two contents", false, false, false, 204},
+        {"hidden with contents", true, false, true, caption},
+        {"rolled up by the user", true, true, false, caption},
+        {"rolled up by the user, without contents", false, true, false, caption},
+    };
+    for (const auto& c : cases) {
+        above->descriptor->definition = c.contents ? &above->definition : nullptr;
+        if (c.byUser || c.hidden)
+            above->window->Minimize(c.byUser, c.hidden);
+        else
+            above->window->Restore(false, false);
+        g_DockContainer->Relayout();
+        EXPECT_EQ(c.belowTop, ClientRectIn(below->window->hwnd, pane).top) << c.what;
+        above->window->Restore(false, false);
+    }
+    above->descriptor->definition = &above->definition;
+}
+
 TEST_F(DockContainerTest, GripperDragKeepsTheMinimumHeight)
 {
     MakeContainer();
