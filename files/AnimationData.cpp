@@ -18,6 +18,7 @@
 #include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "foundation/EntryTokens.h"
@@ -336,9 +337,10 @@ int ReadAnimDataSpecification(Animation* animation, const char* text)
                 continue;
             char* field = Field(animation, item);
             if (item.kind == ITEM_NUMBER) {
-                long number = 0;
-                sscanf(value, "%ld", &number);
-                *reinterpret_cast<int32_t*>(field) = (int32_t)number;
+                EntryItemScope read("", item.key, value, false, "The animation settings");
+                int number = 0;
+                if (ReadIntValue(Unquote(value).c_str(), &number))
+                    *reinterpret_cast<int32_t*>(field) = number;
             } else if (item.kind == ITEM_NAME) {
                 // The name becomes the file name of the frames in the
                 // folder the user chooses: it may not lead out of it.
@@ -449,7 +451,11 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
                              .c_str());
             readWithErrors = true;
         }
+        // A setting left out is said by the reader and counted with the
+        // entries' refused items.
+        const int refused = RefusedDecimalItems();
         ReadAnimDataSpecification(folder, text.substr(settings.begin, settings.close + 1 - settings.begin).c_str());
+        readWithErrors = readWithErrors || RefusedDecimalItems() != refused;
         read = ReadKeys(text, settings.close + 1, path, folder, &readWithErrors);
         DropKeyNumbers(folder);
     }
