@@ -337,10 +337,15 @@ int ReadAnimDataSpecification(Animation* animation, const char* text)
                 continue;
             char* field = Field(animation, item);
             if (item.kind == ITEM_NUMBER) {
-                EntryItemScope read("", item.key, value, false, "The animation settings");
-                int number = 0;
-                if (ReadIntValue(Unquote(value).c_str(), &number))
-                    *reinterpret_cast<int32_t*>(field) = number;
+                EntryItemScope scope("", item.key, value, false, "The animation settings");
+                // The block's closing brace may stand right after its last
+                // number ("FPS=12}").
+                std::string number = Unquote(value);
+                if (number.size() > 1 && number.back() == '}' && text[pos] == 0)
+                    number.pop_back();
+                int read = 0;
+                if (ReadIntValue(number.c_str(), &read))
+                    *reinterpret_cast<int32_t*>(field) = read;
             } else if (item.kind == ITEM_NAME) {
                 // The name becomes the file name of the frames in the
                 // folder the user chooses: it may not lead out of it.
