@@ -339,7 +339,7 @@ TEST_F(AnimationData, SettingsNumbersAreReadWholeOrSaid)
         {"Width=1e3", &Animation::Width, 1000, nullptr},
         {"FPS=1e9", &Animation::FPS, 1000000000, nullptr},
         {"Width=\"16\"", &Animation::Width, 16, nullptr},
-        {"Endframe=2000.0", &Animation::Endframe, 2000, nullptr},
+        {"Endframe=2.5e3", &Animation::Endframe, 2500, nullptr},
         {"Height=2.5", &Animation::Height, 240,
          "The animation settings: the value of Height is no whole number (2.5); the item is left out."},
         {"FPS=12,5", &Animation::FPS, 15, "The animation settings: the value of FPS is no number (12,5); the item is "

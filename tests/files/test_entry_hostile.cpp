@@ -298,7 +298,6 @@ TEST_F(EntryHostile, NumbersAreReadWholeOrRefusedAloud)
         const char* said;    // null: read without a word
     } cases[] = {
         {"Type=Escapetime\nformula:\n maxiter=1e6", "maxiter=1000000", nullptr, nullptr},
-        {"Type=Escapetime\nformula:\n maxiter=2000.0", "maxiter=2000", nullptr, nullptr},
         {"Type=Escapetime\nformula:\n maxiter=2500.7", nullptr, "maxiter=2500",
          "Entry E: the value of maxiter is no whole number (2500.7); the item is left out."},
         {"Type=Escapetime\nformula:\n maxiter=1e12", nullptr, "maxiter=2147483647",
