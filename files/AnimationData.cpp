@@ -19,6 +19,7 @@
 #include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
 #include "foundation/EntryTokens.h"
@@ -394,9 +395,15 @@ int ReadAnimDataSpecification(Animation* animation, const char* text, std::vecto
         const char* value = token.c_str() + equals + 1;
         char* field = Field(animation, *item);
         if (item->kind == ITEM_NUMBER) {
-            long number = 0;
-            sscanf(value, "%ld", &number);
-            *reinterpret_cast<int32_t*>(field) = (int32_t)number;
+            EntryItemScope scope("", item->key, value, false, "The animation settings");
+            // The block's closing brace may stand right after its last
+            // number ("FPS=12}").
+            std::string number = Unquote(value);
+            if (number.size() > 1 && number.back() == '}' && text[pos] == 0)
+                number.pop_back();
+            int read = 0;
+            if (ReadIntValue(number.c_str(), &read))
+                *reinterpret_cast<int32_t*>(field) = read;
             continue;
         }
         std::string words = Unquote(value);
@@ -540,11 +547,14 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         std::vector<std::string> problems;
         if (settings.unclosed)
             problems.push_back("has no closing brace: it ends before the key " + settings.keyAfter + ".");
+        // A setting whose number is left out is said by the number reader
+        // and counted with the entries' refused items.
+        const int refused = RefusedDecimalItems();
         ReadAnimDataSpecification(folder, text.substr(settings.begin, settings.close + 1 - settings.begin).c_str(),
                                   &problems);
         for (const std::string& problem : problems)
             AddFileError(("The " + std::string(kHeader) + " block of file " + path + " " + problem).c_str());
-        readWithErrors = readWithErrors || !problems.empty();
+        readWithErrors = readWithErrors || !problems.empty() || RefusedDecimalItems() != refused;
         read = ReadKeys(text, settings.close + 1, path, folder, &readWithErrors);
         DropKeyNumbers(folder);
     }

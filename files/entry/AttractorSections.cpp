@@ -81,15 +81,17 @@ void ReadFormulaKey(AttractorParameters* a, const char* key, const char* value)
         n = IndexOf(kOversampling, value);
         if (n >= 0)
             a->Oversample = n;
-    } else if (ReadRealValue(value, &d)) {
+    } else {
         static const char* const kKeys[] = {"gamma",           "contrast",  "brightness", "whitelevel",
                                             "filterradius",    "weightthreshold", "roughness", "opacity",
                                             "randomness",      "maxiter"};
         double* fields[] = {&a->Gamma,        &a->Contrast,        &a->Brightness, &a->WhiteLevel,
                             &a->FilterRadius, &a->weightThreshold, &a->Roughness,  &a->opacity,
                             &a->Randomness,   &a->Maxiter};
+        // The key is found before its value is read: a key of no setting
+        // is passed by whatever its value.
         for (int k = 0; k < 10; ++k)
-            if (strcmp(key, kKeys[k]) == 0)
+            if (strcmp(key, kKeys[k]) == 0 && ReadRealValue(value, &d))
                 *fields[k] = d;
     }
 }

@@ -138,13 +138,13 @@ const int kLargestImageSide = 16384;
 void ReadImageSide(Fractal* fractal, const char* key, const char* text, int* field)
 {
     int v;
-    if (ReadIntValue(text, &v) && v >= 1 && v <= kLargestImageSide) {
+    if (SpellsIntValue(text, &v) && v >= 1 && v <= kLargestImageSide) {
         *field = v;
         return;
     }
     std::string message = EntryFormat("Entry %s: %s=%s is not an image size of 1 to %d: it is not read", fractal->name,
                                       key, text, kLargestImageSide);
-    AddFileWarning(message.c_str());
+    RefuseEntryItem(message.c_str());
 }
 
 void ReadReal(const char* text, double* field)
@@ -157,7 +157,8 @@ void ReadReal(const char* text, double* field)
 bool ReadTime(const char* text, SYSTEMTIME* time)
 {
     int v[6];
-    if (sscanf(text, "%d/%d/%d/%d/%d/%d", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6)
+    int count = 0;
+    if (!ReadIntParts(text, v, 6, &count) || count != 6)
         return false;
     time->wYear = (WORD)v[0];
     time->wMonth = (WORD)v[1];
@@ -197,11 +198,14 @@ void SetHeaderText(GrowBuffer*& buffer, const char* text)
 }
 
 // One credits record from "month/day/year/hour/minute"; missing numbers
-// are 0. The name keeps at most 63 characters.
+// are 0, a record with a part that is no number is left out. The name
+// keeps at most 63 characters.
 void AppendCredit(Fractal* fractal, const std::string& name, const char* numbers)
 {
     int v[5] = {0, 0, 0, 0, 0};
-    sscanf(numbers, "%d/%d/%d/%d/%d", &v[0], &v[1], &v[2], &v[3], &v[4]);
+    int count = 0;
+    if (!ReadIntParts(numbers, v, 5, &count))
+        return;
     fractal->credits.Append(new CreditEntry(name.substr(0, 63).c_str(), v[2], v[0], v[1], v[3], v[4]));
 }
 
@@ -268,6 +272,8 @@ int SplitSlashes(char* value, char** parts, int max)
 bool ReadDecimalParts(const Fractal* fractal, const char* key, const std::string& value, char** parts, int count,
                       BigNumber* numbers)
 {
+    if (!ItemNumbersHoldable())
+        return false;
     std::vector<BigNumber> read(count);
     for (int i = 0; i < count; i++) {
         if (!read[i].Read(parts[i])) {
@@ -351,7 +357,8 @@ void ReadCenterMag(Fractal* fractal, char* value)
         return;
     double angles[2] = {0, 0};
     for (int i = 4; i < n; i++)
-        ReadReal(parts[i], &angles[i - 4]);
+        if (!ReadRealValue(parts[i], &angles[i - 4]))
+            return;
     SetCornersFromCenterMag(fractal, numbers[0], numbers[1], numbers[2], numbers[3], angles[0], angles[1]);
 }
 
@@ -361,12 +368,13 @@ void ReadInvert(Fractal* fractal, char* value)
     char* parts[3];
     if (SplitSlashes(value, parts, 3) < 3)
         return;
+    // A part that is no number leaves the whole item out.
     double radius = 0, x = 0, y = 0;
-    ReadReal(parts[0], &radius);
-    ReadReal(parts[1], &x);
-    ReadReal(parts[2], &y);
+    if (!ReadRealValue(parts[0], &radius))
+        return;
     if (KindOf(fractal).complexPlane) {
-        AddInversionTransformation(fractal, radius, x, y);
+        if (ReadRealValue(parts[1], &x) && ReadRealValue(parts[2], &y))
+            AddInversionTransformation(fractal, radius, x, y);
         return;
     }
     ViewParameters* view = fractal->typeParameters;

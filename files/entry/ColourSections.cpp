@@ -145,7 +145,7 @@ void ReadMappingKey(Fractal* fractal, const char* key, char* value)
     double d;
     if (strcmp(key, "center") == 0) {
         char* slash = strchr(value, '/');
-        if (!slash)
+        if (!slash || !ItemNumbersHoldable())
             return;
         *slash = 0;
         BigNumber re, im;
@@ -195,6 +195,29 @@ CurveKnot* KnotAt(const NodeList& list, int i)
     return AsKnot(list.GetAt(i));
 }
 
+// A knot's numbers in parentheses, "(x,y)" or "(x,r,g,b)", each read whole
+// (a text after the parenthesis is not read). A number no double holds
+// ("1e999", "nan") reads as NaN, for FiniteKnotValues to name the knot;
+// false when the text holds fewer or other numbers.
+bool ReadKnotNumbers(const char* value, double* v, int count)
+{
+    if (!ItemNumbersHoldable() || value[0] != '(')
+        return false;
+    const char* p = value + 1;
+    for (int i = 0; i < count; ++i) {
+        const char* end = p + strcspn(p, i + 1 < count ? "," : ")");
+        if (*end == 0)
+            return false;
+        const std::string part(p, end - p);
+        if (UnholdableNumber(part.c_str()) != nullptr)
+            v[i] = NAN;
+        else if (!ReadRealValue(part.c_str(), &v[i]))
+            return false;
+        p = end + 1;
+    }
+    return true;
+}
+
 // Knot values go to the palette as they are read: its rebuild clamps them
 // to the channel's range or wraps the hue. Values that are no finite
 // numbers are left out with a warning naming the palette and the key.
@@ -241,7 +264,7 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
         if (model >= 0)
             palette->colormodel = model;
     } else if (_stricmp(key, "knotrgb") == 0) {
-        if (sscanf(value, "(%lf,%lf,%lf,%lf)", &v[0], &v[1], &v[2], &v[3]) == 4 &&
+        if (ReadKnotNumbers(value, v, 4) &&
             FiniteKnotValues(palette, key, value, v, 4) && KnotOnGradient(palette, key, value, v[0]))
             for (int channel = 0; channel < 3; ++channel)
                 palette->InsertKnot(channel, v[0], v[1 + channel]);
@@ -259,7 +282,7 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
         palette->InsertKnot(channel, i - 256 * channel, v[0]);
     } else {
         for (int channel = 0; channel < 3; ++channel)
-            if (_stricmp(key, kChannelKeys[channel]) == 0 && sscanf(value, "(%lf,%lf)", &v[0], &v[1]) == 2 &&
+            if (_stricmp(key, kChannelKeys[channel]) == 0 && ReadKnotNumbers(value, v, 2) &&
                 FiniteKnotValues(palette, key, value, v, 2) && KnotOnGradient(palette, key, value, v[0]))
                 palette->InsertKnot(channel, v[0], v[1]);
     }
@@ -510,7 +533,7 @@ int ReadKnotKey(Fractal* fractal, int section, const char* key, const char* valu
     double x, y;
     int n;
     if (_strnicmp(key, "knotx", 5) == 0 || _strnicmp(key, "knoty", 5) == 0) {
-        if (sscanf(key + 5, "%d", &n) != 1 || !ReadRealValue(value, &x))
+        if (!SpellsIntValue(key + 5, &n) || !ReadRealValue(value, &x))
             return 0;
         CurveKnot* found = nullptr;
         for (ListNode* k = list->GetHead(); k && !found; k = k->next)
@@ -529,8 +552,11 @@ int ReadKnotKey(Fractal* fractal, int section, const char* key, const char* valu
     bool firstKnot = _stricmp(key, "FirstKnot") == 0;
     if (!firstKnot && _stricmp(key, "Knot") != 0)
         return 0;
-    if (sscanf(value, "(%lf,%lf)", &x, &y) != 2)
+    double xy[2];
+    if (!ReadKnotNumbers(value, xy, 2) || !isfinite(xy[0]) || !isfinite(xy[1]))
         return 0;
+    x = xy[0];
+    y = xy[1];
     if (firstKnot)
         p3d->ClearControlPoints();
     CurveKnot* k = new CurveKnot(x, y);

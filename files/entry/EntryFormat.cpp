@@ -10,6 +10,7 @@
 
 #include "foundation/CrtFormat.h"
 #include "foundation/Messages.h"
+#include "foundation/NumberSpelling.h"
 
 namespace {
 
@@ -116,61 +117,164 @@ std::string ExactNumber(const char* format, double value)
     return EntryFormat("%.17lg", value);
 }
 
-bool ReadIntValue(const char* text, int* out)
-{
-    char* end;
-    long long v = strtoll(text, &end, 10);
-    if (end == text)
-        return false;
-    if (v > 2147483647LL)
-        v = 2147483647LL;
-    if (v < -2147483647LL - 1)
-        v = -2147483647LL - 1;
-    *out = (int)v;
-    return true;
-}
-
 namespace {
 
 const char kNotFinite[] = "is no finite number";
 const char kUnderflows[] = "lies below the smallest normal double";
 
+thread_local EntryItemScope* t_Item = nullptr;
+
+const char* RefusalWords(NumberSpelling spelling, bool integer)
+{
+    if (spelling == NUMBER_NOT_WHOLE)
+        return "is no whole number";
+    if (spelling == NUMBER_OUT_OF_RANGE)
+        return integer ? "lies beyond the whole numbers of 32 bits" : kNotFinite;
+    return "is no number";
+}
+
+void SayRefusal(const std::string& place, const char* key, const char* value, const char* part, const char* words)
+{
+    std::string text = place + ": the value of " + key;
+    if (part == nullptr || strcmp(part, value) == 0)
+        text += " " + std::string(words) + " (" + std::string(value).substr(0, 40) + ")";
+    else
+        text += " (" + std::string(value).substr(0, 60) + ") holds \"" + std::string(part).substr(0, 40) +
+                "\", which " + words;
+    text += "; the item is left out.";
+    RefuseEntryItem(text.c_str());
+}
+
+// Outside an item's reading (no scope) the caller says what it refuses.
+bool Refused(const char* text, NumberSpelling spelling, bool integer)
+{
+    if (spelling == NUMBER_READ)
+        return false;
+    if (t_Item != nullptr)
+        SayRefusal(t_Item->place, t_Item->key.c_str(), t_Item->value.c_str(), text, RefusalWords(spelling, integer));
+    return true;
+}
+
 }  // namespace
+
+EntryItemScope::EntryItemScope(const char* entry, const char* key, const char* value, bool quoted, const char* block)
+    : outer(t_Item), place(block ? block : "Entry " + std::string(entry ? entry : "")), key(key ? key : ""),
+      value(value ? value : "")
+{
+    unholdable = quoted ? nullptr : UnholdableNumber(this->value.c_str());
+    // The view's numbers are held with every digit they have, however
+    // close to 0.
+    const bool exact = _stricmp(this->key.c_str(), "Corners") == 0 || _stricmp(this->key.c_str(), "center-mag") == 0;
+    if (exact && unholdable && !HoldsNonFiniteNumber(this->value.c_str()))
+        unholdable = nullptr;
+    t_Item = this;
+}
+
+EntryItemScope::~EntryItemScope()
+{
+    t_Item = outer;
+}
+
+void SayItemRefused(const char* words)
+{
+    if (t_Item != nullptr)
+        SayRefusal(t_Item->place, t_Item->key.c_str(), t_Item->value.c_str(), nullptr, words);
+}
+
+bool ItemNumbersHoldable()
+{
+    if (t_Item == nullptr || t_Item->unholdable == nullptr)
+        return true;
+    // "1.#INF" would read as 1 and "1e-400" as 0: the item is left out
+    // whole, said once however many numbers its reader reads.
+    if (t_Item->unholdable[0]) {
+        SayRefusal(t_Item->place, t_Item->key.c_str(), t_Item->value.c_str(), nullptr, t_Item->unholdable);
+        t_Item->unholdable = "";
+    }
+    return false;
+}
+
+bool SpellsIntValue(const char* text, int* out)
+{
+    return ReadIntText(text, out) == NUMBER_READ;
+}
+
+bool SpellsRealValue(const char* text, double* out)
+{
+    return ReadRealText(text, out) == NUMBER_READ;
+}
+
+// The item's numbers are asked after first: "1e-400" spells a number,
+// which a double holds as 0.
+bool ReadIntValue(const char* text, int* out)
+{
+    return ItemNumbersHoldable() && !Refused(text, ReadIntText(text, out), true);
+}
 
 bool ReadRealValue(const char* text, double* out)
 {
-    const char* p = text;
-    while (*p == ' ' || *p == '\t')
-        p++;
-    // "%lf" of the C runtime reads decimal numbers only: no "inf", "nan" or
-    // hexadecimal forms.
-    const char* q = p + (*p == '+' || *p == '-');
-    if (!((*q >= '0' && *q <= '9') || (*q == '.' && q[1] >= '0' && q[1] <= '9')))
+    return ItemNumbersHoldable() && !Refused(text, ReadRealText(text, out), false);
+}
+
+bool ReadPackedColour(const char* text, unsigned int* out)
+{
+    if (!ItemNumbersHoldable())
         return false;
-    if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) {
-        *out = 0;
-        return true;
-    }
-    char* end;
-    double v = strtod(p, &end);
-    // "1.#INF" and "1.#QNAN" (how the runtime prints non-finite values) and
-    // numbers beyond the range of a double are refused, never read as 1.
-    if (end == p || !isfinite(v) || *end == '#')
+    double v = 0;
+    NumberSpelling read = ReadRealText(text, &v);
+    if (read == NUMBER_READ && v != trunc(v))
+        read = NUMBER_NOT_WHOLE;
+    else if (read == NUMBER_READ && (v < -2147483648.0 || v > 4294967295.0))
+        read = NUMBER_OUT_OF_RANGE;
+    if (Refused(text, read, true))
         return false;
-    *out = v;
+    *out = (unsigned int)(long long)v;
     return true;
+}
+
+namespace {
+
+// Splits text at '/' and reads at most max parts with read; nothing is
+// stored unless every part reads. Empty text holds no part.
+template <typename Number, typename Reader>
+bool ReadParts(const char* text, Number* out, int max, int* count, Reader read)
+{
+    std::vector<Number> numbers;
+    for (const char* p = *text ? text : nullptr; p && (int)numbers.size() < max;) {
+        const char* slash = strchr(p, '/');
+        const std::string part = slash ? std::string(p, slash - p) : std::string(p);
+        Number v = 0;
+        if (!read(part.c_str(), &v))
+            return false;
+        numbers.push_back(v);
+        p = slash ? slash + 1 : nullptr;
+    }
+    for (size_t i = 0; i < numbers.size(); i++)
+        out[i] = numbers[i];
+    *count = (int)numbers.size();
+    return true;
+}
+
+}  // namespace
+
+bool ReadRealParts(const char* text, double* out, int max, int* count)
+{
+    return ItemNumbersHoldable() && ReadParts(text, out, max, count, ReadRealValue);
+}
+
+bool ReadIntParts(const char* text, int* out, int max, int* count)
+{
+    return ItemNumbersHoldable() && ReadParts(text, out, max, count, ReadIntValue);
 }
 
 void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part)
 {
-    std::string text = "Entry " + std::string(entry) + ": the value of " + key;
-    if (part == nullptr || strcmp(part, value) == 0)
-        text += " is no number (" + std::string(value).substr(0, 40) + ")";
-    else
-        text += " (" + std::string(value).substr(0, 60) + ") holds \"" + std::string(part).substr(0, 40) +
-                "\", which is no number";
-    text += "; the item is left out.";
-    AddFileError(text.c_str());
+    SayRefusal("Entry " + std::string(entry), key, value, part, "is no number");
+}
+
+void RefuseEntryItem(const char* message)
+{
+    AddFileError(message);
     t_RefusedDecimalItems++;
 }
 

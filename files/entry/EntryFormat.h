@@ -26,21 +26,68 @@ inline double ClampComponent(double value)
     return value < 0.0 ? 0.0 : value > 255.0 ? 255.0 : value;
 }
 
-// A decimal integer (leading blanks and a sign allowed, the rest of the text
-// ignored), clamped to the 32-bit range. False when no digit starts it.
+// Every number of an entry is read by one rule (foundation/NumberSpelling.h):
+// blanks around the number are passed by, any other text makes it no
+// number. An integer item takes a number that is exactly an integer in any
+// spelling ("1e3", "2000.0") within 32 bits. A text refused is said as the
+// item being read (EntryItemScope) names it, the item is left out (the
+// field keeps its value) and the reading is read with errors; the result
+// is then false.
 bool ReadIntValue(const char* text, int* out);
-// A real number as "%lf" reads it; false when none starts the text or it is
-// not finite ("1.#INF", "1e999").
 bool ReadRealValue(const char* text, double* out);
+// The same readings without a word, for values that may also be a word
+// ("yes", "show") or whose refusal the caller says in its own words.
+bool SpellsIntValue(const char* text, int* out);
+bool SpellsRealValue(const char* text, double* out);
+// The '/'-separated numbers of one item ("-0.8/0/0"), at most max of them
+// (text after a further '/' is not read); false, said, when a part is no
+// number: the item is then left out whole, out untouched. *count: the
+// parts read (none for an empty text).
+bool ReadRealParts(const char* text, double* out, int max, int* count);
+bool ReadIntParts(const char* text, int* out, int max, int* count);
 
-// The text of an item of the view's decimals (a corner, a centre) that is
-// no number, said as an error that names the entry, the item and the text
-// (part: the number of a '/'-separated value that is none, or null when
-// the whole value is meant); the item is left out. The reading that meets
-// one is read with errors: it compares RefusedDecimalItems before and
-// after, and a file read with errors is not written over.
+// A colour packed into 32 bits (0xAARRGGBB), which the other programs'
+// files write signed or unsigned: a whole number from -2^31 to 2^32 - 1,
+// refused as ReadIntValue refuses.
+bool ReadPackedColour(const char* text, unsigned int* out);
+
+// The item the entry reader reads on this thread, for what a refusal of
+// one of its numbers says (its entry, key and value are copied: readers
+// split values in place and a caption renames the entry; block names a
+// block of settings said in place of an entry). An unquoted
+// value that spells a number no double holds (UnholdableNumber; for the
+// view's decimals, held with every digit, only one that is not finite)
+// is refused by the first number read of it, so that a text item keeps
+// such a text ("Creator=inf").
+class EntryItemScope {
+public:
+    EntryItemScope(const char* entry, const char* key, const char* value, bool quoted, const char* block = nullptr);
+    ~EntryItemScope();
+    EntryItemScope(const EntryItemScope&) = delete;
+    EntryItemScope& operator=(const EntryItemScope&) = delete;
+
+    EntryItemScope* outer;
+    std::string place, key, value;
+    const char* unholdable = nullptr;
+};
+// The item being read left out, said with its entry, key and value and
+// the words why ("lies outside 0 to 1").
+void SayItemRefused(const char* words);
+// False, and the item's refusal said once, when the item being read holds
+// a number no double holds: each reader of an item's numbers asks first.
+bool ItemNumbersHoldable();
+
+// The text of an item that is no number, said as an error that names the
+// entry, the item and the text (part: the number of a '/'-separated value
+// that is none, or null when the whole value is meant); the item is left
+// out. The reading that meets one is read with errors: it compares
+// RefusedDecimalItems before and after, and a file read with errors is not
+// written over.
 void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part);
-// How many items RefuseDecimalItem refused on the calling thread so far.
+// An item left out for a reason the reader says in its own words: said as
+// an error and counted as the refusals above.
+void RefuseEntryItem(const char* message);
+// How many items were refused on the calling thread so far.
 int RefusedDecimalItems();
 
 // Whether an item's value spells a number that is not finite: the

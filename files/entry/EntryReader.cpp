@@ -262,26 +262,10 @@ bool SplitItem(char* token, char** key, char** value)
     return true;
 }
 
-// An unquoted value that spells an infinity or NaN, or a number too close
-// to 0 for a double, is left out with a warning: "1.#INF" would otherwise
-// read as 1, "1e-400" as 0, and the fractal change.
-bool RefusedNonFinite(const Fractal* fractal, const char* key, const char* value)
+// SplitItem leaves a quoted value just after its opening quote.
+bool Quoted(const char* value)
 {
-    // SplitItem leaves a quoted value just after its opening quote.
-    bool quoted = value[-1] == '"';
-    const char* problem = quoted ? nullptr : UnholdableNumber(value);
-    if (!problem)
-        return false;
-    // The view's numbers are held with every digit they have, however
-    // close to 0.
-    bool exact = _stricmp(key, "Corners") == 0 || _stricmp(key, "center-mag") == 0;
-    if (exact && !HoldsNonFiniteNumber(value))
-        return false;
-    char message[300];
-    snprintf(message, sizeof message, "Entry %s: the value of %s %s (%.40s); the item is left out.", fractal->name,
-             key, problem, value);
-    AddFileWarning(message);
-    return true;
+    return value[-1] == '"';
 }
 
 // The section of the items after a heading that names none.
@@ -456,10 +440,9 @@ void ReadOwnItem(OwnFormState& s, char* token)
     char* key;
     char* value;
     SplitItem(token, &key, &value);
-    if (RefusedNonFinite(f, key, value))
-        return;
+    EntryItemScope item(f->name, key, value, Quoted(value));
     if (strcmp(key, "version") == 0) {
-        sscanf(value, "%lf", &s.version);
+        ReadRealValue(value, &s.version);
         return;
     }
     int type = f->header->Type;
@@ -633,8 +616,7 @@ void ParseLayeredForm(LayeredFormState& s, const char* body)
         char* value;
         if (!SplitItem(&token[0], &key, &value) || s.section < 0)
             continue;
-        if (RefusedNonFinite(s.layerFractal ? s.layerFractal : s.parent, key, value))
-            continue;
+        EntryItemScope item((s.layerFractal ? s.layerFractal : s.parent)->name, key, value, Quoted(value));
         if (s.section == SEC_FRACTAL)
             ReadOldKeys(s.parent, nullptr, key, value, FT_ESCAPETIME, false, -1);
         else if (s.section == SEC_MAPPING && !s.layerFractal)

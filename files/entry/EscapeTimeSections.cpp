@@ -101,17 +101,6 @@ void SetColour(uint8_t* rgb, unsigned int value)
     rgb[2] = (uint8_t)value;
 }
 
-bool ReadUnsigned(unsigned int* out, const char* value)
-{
-    // Colours of the other programs' files come as large signed or unsigned numbers.
-    char* end = nullptr;
-    long long v = strtoll(value, &end, 10);
-    if (end == value)
-        return false;
-    *out = (unsigned int)v;
-    return true;
-}
-
 // Looks the formula up by its names and compiles it once, so that its
 // parameters and functions are known before their values are read.
 void FetchFormula(Fractal* fractal, char* fileName, size_t fileNameSize, const char* entryName, char* foundName,
@@ -141,7 +130,7 @@ void ReadTransformKey(Fractal* fractal, FormulaInstance* t, const char* key, cha
     } else if (strcmp(key, "solid") == 0 && imported) {
         unsigned int v;
         EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(fractal);
-        if (ReadUnsigned(&v, value) && b != nullptr) {
+        if (ReadPackedColour(value, &v) && b != nullptr) {
             SetColour(b->SolidColorTransformation, v);
             b->SolidOpacityTransformation = (int)(v >> 24);
         }
@@ -184,7 +173,7 @@ void ReadFormulaKey(Fractal* fractal, EscapetimeParameters* b, const char* key, 
         }
     } else if (strcmp(key, "mapsolid") == 0) {
         unsigned int v;
-        if (ReadUnsigned(&v, value))
+        if (ReadPackedColour(value, &v))
             SetColour(b->SolidColorTransformation, v);
     } else if (strcmp(key, "mapalpha") == 0) {
         ReadInt(&b->SolidOpacityTransformation, value);
@@ -221,7 +210,7 @@ void ReadColouringKey(Fractal* fractal, FormulaSlot& slot, ColouringSettings& c,
         c.WrapAround = _stricmp(value, "yes") == 0;
     } else if (strcmp(key, "solid") == 0) {
         unsigned int v;
-        if (ReadUnsigned(&v, value)) {
+        if (ReadPackedColour(value, &v)) {
             SetColour(c.SolidColor, v);
             if (imported)
                 c.SolidOpacity = (int)(v >> 24);

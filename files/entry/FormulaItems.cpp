@@ -185,18 +185,16 @@ void ReadParmValue(NodeList* parameters, NodeList* functions, const char* key, c
     } else if (HoldsText(s->dataType)) {
         SetText(s, value);
         return;
-    } else {
-        n = sscanf(value, "%lf/%lf/%lf/%lf", &w[0], &w[1], &w[2], &w[3]);
-    }
-
-    if (s->dataType == DT_COLOR && imported) {
-        int c;
-        if (sscanf(value, "%d", &c) != 1)
+    } else if (s->dataType == DT_COLOR && imported) {
+        unsigned int c;
+        if (!ReadPackedColour(value, &c))
             return;
         s->value[0] = ((c >> 16) & 255) / 255.0;
         s->value[1] = ((c >> 8) & 255) / 255.0;
         s->value[2] = (c & 255) / 255.0;
-        s->value[3] = ((unsigned)c >> 24) / 255.0;
+        s->value[3] = (c >> 24) / 255.0;
+        return;
+    } else if (!ReadRealParts(value, w, 4, &n)) {
         return;
     }
     if (HoldsText(s->dataType))

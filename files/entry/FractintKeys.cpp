@@ -266,9 +266,11 @@ int ReadTail(const Context& c, const char* key, const char* value)
 
 void ReadPotential(const Context& c, const char* value)
 {
-    double a = 0, b = 0, bailout = 0;
-    if (sscanf(value, "%lf/%lf/%lf", &a, &b, &bailout) < 1)
+    double n[3] = {0, 0, 0};
+    int count = 0;
+    if (!ReadRealParts(value, n, 3, &count) || count < 1)
         return;
+    double a = n[0], b = n[1], bailout = n[2];
     if (c.fractint) {
         setSymbolReal(Outside(c), "iOutside", 7);
         if (a >= 253)
@@ -330,10 +332,9 @@ void ReadLyapunovParams(const Context& c, const double* n, int count)
 void ReadParams(const Context& c, const char* value)
 {
     double n[8] = {0, 0, 0, 0, 0, 0, 0, 0};
-    int count = sscanf(value, "%lf/%lf/%lf/%lf/%lf/%lf/%lf/%lf", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5], &n[6],
-                       &n[7]);
-    if (count < 0)
-        count = 0;
+    int count = 0;
+    if (!ReadRealParts(value, n, 8, &count))
+        return;
     if (c.fractint && c.oldType == 5) {
         ReadLyapunovParams(c, n, count);
         return;
@@ -437,12 +438,14 @@ int ReadOldKey(const Context& c, int which, char* value)
         if (ReadRealValue(value, &v))
             c.block->insideColouring.Smooth = c.block->outsideColouring.Smooth = v;
         return 1;
-    case FK_KEY_MAXITER:
-        if (ReadRealValue(value, &v)) {
+    case FK_KEY_MAXITER: {
+        int count;
+        if (ReadIntValue(value, &count)) {
             double less = c.fractint ? 1 : (c.oldType == 0 || c.oldType == 1) ? 2 : 0;
-            c.block->MaxIter = TruncatedInt(v - less);
+            c.block->MaxIter = TruncatedInt(count - less);
         }
         return 1;
+    }
     case FK_KEY_ROTATEX:
     case FK_KEY_ROTATEY:
         if (ReadRealValue(value, &v))
@@ -495,13 +498,16 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
     case FK_KEY_BAILOUTEST:
         setSymbolReal(Formula(c), "bailouttest", LookupKeyword(value, kBailoutTests));
         return 1;
-    case FK_KEY_FINATTRACT:
-        if (Is(value, "y") || (ReadIntValue(value, &i) && i != 0)) {
+    case FK_KEY_FINATTRACT: {
+        static const char* const words[] = {"y", "yes", "n", "no", NULL};
+        static const int numbers[] = {1, 1, 0, 0};
+        if (ReadWordOrInt(value, words, numbers, &i) && i != 0) {
             setSymbolReal(Formula(c), "testCyc", 1);
             setSymbolReal(Formula(c), "testFin", 1);
             return 1;
         }
         return 0;
+    }
     case FK_KEY_DECOMP:
         if (!ReadWordOrInt(value, yesNo, yesNoValues, &i))
             return 1;
@@ -528,10 +534,14 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
             if (ReadRealValue(value, &v))
                 SetAllThree(c, "version", v);
             return 1;
-        case FK_KEY_PERIODICITY:
-            if (ReadIntValue(value, &i))
+        case FK_KEY_PERIODICITY: {
+            // Fractint's words: periodicity off, or on and shown.
+            static const char* const words[] = {"no", "show", NULL};
+            static const int numbers[] = {0, 1};
+            if (ReadWordOrInt(value, words, numbers, &i))
                 c.block->Periodicity = i != 0 ? 2 : 0;
             return 1;
+        }
         case FK_KEY_ISMAND:
             // "n": the formula's Julia form (its parameter ismand false).
             if (Is(value, "n") || Is(value, "no") || Is(value, "0"))

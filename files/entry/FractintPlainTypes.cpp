@@ -14,6 +14,7 @@
 #include "document/FractalType.h"
 #include "document/PlainBlocks.h"
 #include "document/TypeParameters.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/OldKeyValues.h"
 #include "files/formulafiles/IfsFile.h"
 #include "files/formulafiles/LSystemFile.h"
@@ -112,7 +113,7 @@ int ReadLSystemKey(Fractal* fractal, const char* key, const char* value)
     int order;
     if (strcasecmp(key, "PARAMS") != 0)
         return 0;
-    if (sscanf(value, "%d", &order) == 1 && order > 0)
+    if (ReadIntValue(value, &order) && order > 0)
         TypeParameters<LSystemParameters>(fractal)->MaxIter = order;
     return 1;
 }

@@ -6,6 +6,7 @@
 
 #include "document/PlasmaParameters.h"
 #include "document/TypeParameters.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/OldKeyValues.h"
 
 namespace {
@@ -14,8 +15,11 @@ namespace {
 // (0 draws a new one each time) and a 16-bit flag.
 void ReadPlasmaParams(PlasmaParameters* block, const char* value)
 {
-    double grain = 2, algorithm = 0, seed = 0;
-    int count = sscanf(value, "%lf/%lf/%lf", &grain, &algorithm, &seed);
+    double n[3] = {2, 0, 0};
+    int count = 0;
+    if (!ReadRealParts(value, n, 3, &count))
+        return;
+    const double grain = n[0], seed = n[2];
     if (count >= 1 && grain > 0)
         block->Sigma = grain * 0.2;
     block->H = 0;

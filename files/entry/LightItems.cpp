@@ -72,7 +72,8 @@ bool ReadVector(const char* value, double* out, int count)
     double v[4] = {0, 0, 0, 0};
     if (count > 4)
         count = 4;
-    if (sscanf(value, "%lf/%lf/%lf/%lf", &v[0], &v[1], &v[2], &v[3]) < 1)
+    int given = 0;
+    if (!ReadRealParts(value, v, 4, &given) || given < 1)
         return false;
     for (int k = 0; k < count; ++k)
         out[k] = v[k];
@@ -95,23 +96,29 @@ bool ReadLightKey(LightBlock& lights, const LightColourValues* colourValues, con
     } else if (rest == "color" || rest == "specularcolor") {
         int rgb[3];
         uint8_t* target = rest == "color" ? lights.colour[i] : lights.specular[i];
-        int n = sscanf(value, "%d/%d/%d", &rgb[0], &rgb[1], &rgb[2]);
-        for (int k = 0; k < n && k < 3; ++k)
+        int n = 0;
+        ReadIntParts(value, rgb, 3, &n);
+        for (int k = 0; k < n; ++k)
             target[k] = (uint8_t)ClampByte(rgb[k]);
     } else if (rest == "enabled" || rest == "relative" || rest == "shadow") {
         uint8_t* flags = rest == "enabled" ? lights.enabled : rest == "relative" ? lights.relative : lights.shadow;
         flags[i] = _stricmp(value, "yes") == 0 ? 1 : 0;
-    } else if (sscanf(value, "%lf", &d) == 1) {
+    } else {
         static const char* const kFactors[] = {"intensity", "ambient", "diffuse", "shiny", "specular", "reflection"};
         double* factors[] = {lights.intensity,        lights.ambient,         lights.diffuse,
                              lights.shiny,            lights.specularStrength, lights.reflection};
         static const char* const kColourValues[] = {"intenssat", "intenslum", "specularsat", "specularlum"};
+        // The key is found before its value is read: a key of no light
+        // setting is passed by whatever its value.
+        double* target = nullptr;
         for (int k = 0; k < 6; ++k)
             if (rest == kFactors[k])
-                factors[k][i] = d;
+                target = &factors[k][i];
         for (int k = 0; colourValues && k < 4; ++k)
             if (rest == kColourValues[k] && colourValues->values[k])
-                colourValues->values[k][i] = d;
+                target = &colourValues->values[k][i];
+        if (target && ReadRealValue(value, &d))
+            *target = d;
     }
     return true;
 }

@@ -1,8 +1,8 @@
 // The walk keeps the row and the field offset in step over every row, also
 // the ones it skips, because the blocks are packed in table order. Numbers
 // are printed by the Windows runtime's formatter so files match the
-// program's own; integers that come in out of range clamp to the nearer
-// limit of the row (and of their field), never wrap.
+// program's own; an integer beyond its row's range is left out aloud (the
+// 3D settings clamp it and keep a note), never wrapped.
 #include "files/entry/NamedValues.h"
 
 #include <ctype.h>
@@ -106,45 +106,27 @@ bool Writable(const ParameterDescriptor& row)
     }
 }
 
-// The integer a text spells, clamped into [low, high]; false when the text
-// holds no number. Read as a double first so that values beyond 32 bits
-// clamp instead of wrapping.
-bool ReadClamped(const char* text, double low, double high, long* out)
-{
-    char* end;
-    double v = strtod(text, &end);
-    if (end == text || v != v || *end == '#')
-        return false;
-    v = trunc(v);
-    if (v < low)
-        v = low;
-    if (v > high)
-        v = high;
-    *out = (long)v;
-    return true;
-}
-
 double Limit(double value, double low, double high)
 {
     return value < low ? low : value > high ? high : value;
 }
 
 // The colour components "r/g/b[/a]": each clamped into 0..255. A
-// component that is missing keeps its byte.
-bool ReadComponents(const char* text, unsigned char* field, int count)
+// component that is missing keeps its byte; one that is no whole number
+// leaves the item out whole.
+void ReadComponents(const char* text, unsigned char* field, int count)
 {
-    const char* p = text;
-    for (int i = 0; i < count; i++) {
-        long v;
-        if (!ReadClamped(p, 0, 255, &v))
-            return i > 0;
-        field[i] = (unsigned char)v;
-        p = strchr(p, '/');
-        if (p == NULL)
-            return true;
-        p++;
+    int read[4];
+    int n = 0;
+    for (const char* p = text; p && n < count; n++) {
+        const char* slash = strchr(p, '/');
+        const std::string part = slash ? std::string(p, slash - p) : std::string(p);
+        if (!ReadIntValue(part.c_str(), &read[n]))
+            return;
+        p = slash ? slash + 1 : nullptr;
     }
-    return true;
+    for (int i = 0; i < n; i++)
+        field[i] = (unsigned char)ClampByte(read[i]);
 }
 
 // False for a decimal whose text is no number (the field keeps its value).
@@ -171,25 +153,33 @@ bool ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
             low = Limit(ceil(row.minimum), low, high);
             high = Limit(floor(row.maximum), low, high);
         }
-        long v;
-        if (ReadClamped(text, low, high, &v)) {
-            int32_t stored = (int32_t)v;
-            memcpy(field, &stored, 4);
-            if (outOfRange)
-                *outOfRange = trunc(strtod(text, nullptr)) != (double)v;
+        int v;
+        if (!ReadIntValue(text, &v))
+            break;
+        if (v < low || v > high) {
+            // The 3D settings note the value and write it back as it came;
+            // elsewhere a value beyond the setting's range is left out.
+            if (!outOfRange) {
+                SayItemRefused(EntryFormat("lies outside %.0f to %.0f", low, high).c_str());
+                break;
+            }
+            *outOfRange = true;
+            v = (int)Limit(v, low, high);
         }
+        int32_t stored = v;
+        memcpy(field, &stored, 4);
         break;
     }
     case PT_BYTE: {
         double low = Limit(ceil(row.minimum), 0, 255);
         double high = Limit(floor(row.maximum), low, 255);
-        long v;
-        if (ReadClamped(text, low, high, &v))
-            field[0] = (unsigned char)v;
+        int v;
+        if (ReadIntValue(text, &v))
+            field[0] = (unsigned char)Limit(v, low, high);
         break;
     }
     case PT_BIGNUMBER:
-        return ((BigNumber*)field)->Read(text);
+        return !ItemNumbersHoldable() || ((BigNumber*)field)->Read(text);
     case PT_RGBA:
         ReadComponents(text, field, 4);
         break;

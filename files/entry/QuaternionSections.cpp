@@ -178,15 +178,14 @@ void ReadDimensionalKey(QuaternionParameters* q, const char* key, const char* va
         memcpy(target, v, sizeof v);
     } else if (strcmp(key, "relativeToViewpoint") == 0) {
         q->relativeToViewpoint = strcmp(value, "yes") == 0 || strcmp(value, "1") == 0;
-    } else if (ReadRealValue(value, &d)) {
-        if (strcmp(key, "backClippingPlane") == 0 || strcmp(key, "cdistance") == 0)
-            q->backClippingPlane = d;
-        else if (strcmp(key, "frontClippingPlane") == 0)
-            q->frontClippingPlane = d;
-        else if (strcmp(key, "aspectratio") == 0)
-            q->aspectRatio = d;
-        else if (strcmp(key, "viewangle") == 0)
-            q->Viewangle = d;
+    } else {
+        double* target = strcmp(key, "backClippingPlane") == 0 || strcmp(key, "cdistance") == 0 ? &q->backClippingPlane
+                         : strcmp(key, "frontClippingPlane") == 0                              ? &q->frontClippingPlane
+                         : strcmp(key, "aspectratio") == 0                                     ? &q->aspectRatio
+                         : strcmp(key, "viewangle") == 0                                       ? &q->Viewangle
+                                                                                               : nullptr;
+        if (target && ReadRealValue(value, &d))
+            *target = d;
     }
 }
 
@@ -202,19 +201,26 @@ void ReadLightingKey(QuaternionParameters* q, const char* key, const char* value
             q->LightModel = n;
         return;
     }
-    if (!ReadRealValue(value, &d))
+    // The key is found before its value is read: a key of no setting is
+    // passed by whatever its value.
+    static const char* const kKeys[] = {"hlightangle", "vlightangle", "ambient", "diffuse", "intensity",
+                                        "reflection"};
+    int which = 0;
+    while (which < 6 && strcmp(key, kKeys[which]) != 0)
+        which++;
+    if (which == 6 || !ReadRealValue(value, &d))
         return;
-    if (strcmp(key, "hlightangle") == 0)
+    if (which == 0)
         q->lightAngleH = d;
-    else if (strcmp(key, "vlightangle") == 0)
+    else if (which == 1)
         q->lightAngleV = d;
-    else if (strcmp(key, "ambient") == 0)
+    else if (which == 2)
         q->lights.ambient[0] = d;
-    else if (strcmp(key, "diffuse") == 0)
+    else if (which == 3)
         q->lights.diffuse[0] = d;
-    else if (strcmp(key, "intensity") == 0)
+    else if (which == 4)
         q->lights.intensity[0] = d;
-    else if (strcmp(key, "reflection") == 0 && d > -1.0)
+    else if (d > -1.0)
         q->lights.shiny[0] = 1.0 / sqrt(d + 1.0);
 }
 

@@ -57,6 +57,10 @@ bool m_apm_read_string(M_APM r, const char* text);
 // Where the number of text stands once the blanks around it are passed by:
 // the first of its *length characters.
 const char* m_apm_number_span(const char* text, int* length);
+// Whether the length characters at text, blanks passed by already, are
+// such a decimal number: the one spelling every reader of numbers takes
+// (foundation/NumberSpelling.h).
+bool m_apm_spells_decimal(const char* text, int length);
 // The largest exponent part m_apm_set_string takes ("1E+10000000"; the same
 // below zero). A number beyond it would make exact sums and differences of
 // hundreds of megabytes: the reader warns like for a non-digit and gives 0.

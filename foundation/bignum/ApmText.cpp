@@ -165,11 +165,13 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Whether text[from, to) is a decimal number: a sign, digits with a point
-// among or around them (at least one digit), then an exponent part ("e" or
-// "E", a sign, at least one digit).
-bool SpellsDecimal(const char* p, const char* end)
+} // namespace
+
+// A sign, digits with a point among or around them (at least one digit),
+// then an exponent part ("e" or "E", a sign, at least one digit).
+bool m_apm_spells_decimal(const char* p, int length)
 {
+    const char* end = p + length;
     if (p < end && (*p == '+' || *p == '-'))
         p++;
     int digits = 0;
@@ -192,13 +194,15 @@ bool SpellsDecimal(const char* p, const char* end)
     return p == end;
 }
 
+namespace {
+
 // Reads text into r, 0 for a text that is no number.
 TextReading ParseText(M_APM r, const char* text)
 {
     M_set_to_zero(r);
     int len = 0;
     const char* begin = m_apm_number_span(text, &len);
-    if (!SpellsDecimal(begin, begin + len))
+    if (!m_apm_spells_decimal(begin, len))
         return TEXT_NO_NUMBER;
     if (!g_parseBuffer) {
         g_parseBuffer = (char*)M_apm_malloc(256);

@@ -438,6 +438,45 @@ TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
     }
 }
 
+// The settings' numbers are read whole, by the entries' rule: a whole
+// number may be spelt as a real, a quoted one is read as it stands; any
+// other text is said with the item, left out (the default stays) and the
+// file read with errors, which no save writes over. Once "Width=1e3" read
+// as 1, "FPS=1e9" as 1, "Width="16"" as 0 and "Height=2.5" as 2, without a
+// word.
+TEST_F(AnimationData, SettingsNumbersAreReadWholeOrSaid)
+{
+    const struct {
+        const char* item;
+        int32_t Animation::*field;
+        int value;
+        const char* said;  // null: read without a word
+    } cases[] = {
+        {"Width=1e3", &Animation::Width, 1000, nullptr},
+        {"FPS=1e9", &Animation::FPS, 1000000000, nullptr},
+        {"Width=\"16\"", &Animation::Width, 16, nullptr},
+        {"Endframe=2.5e3", &Animation::Endframe, 2500, nullptr},
+        {"Height=2.5", &Animation::Height, 240,
+         "The animation settings: the value of Height is no whole number (2.5); the item is left out."},
+        {"FPS=12,5", &Animation::FPS, 15, "The animation settings: the value of FPS is no number (12,5); the item is "
+                                          "left out."},
+        {"Startframe=5e9", &Animation::Startframe, 1,
+         "The animation settings: the value of Startframe lies beyond the whole numbers of 32 bits (5e9); the item "
+         "is left out."},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(WriteWholeFile(path, std::string("AnimDataSpecification {\r\n ") + c.item +
+                                             "\r\n}\r\n$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n"));
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        EXPECT_EQ(2, Load(&loaded)) << c.item;
+        EXPECT_EQ(c.value, loaded->*c.field) << c.item;
+        EXPECT_EQ(c.said ? c.said + std::string("\n") : "", TakeMessages()) << c.item;
+        EXPECT_EQ(c.said ? path : "", loaded->partlyReadFile) << c.item;
+        delete loaded;
+    }
+}
+
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)
 {
     FractalFolder* loaded = nullptr;

@@ -282,7 +282,8 @@ TEST_F(BaseKeys, WindowKeysNeedTheirMaskBit)
 
 // ColCycUp=1.500 (how older files wrote the step) sets the direction and
 // leaves the step; an image size no window could have is not read, nor is
-// text that is no number: the field stays as it was.
+// text that is no number whole (" 42x" once read as 42): the field stays
+// as it was. A whole number may be spelt as a real.
 TEST_F(BaseKeys, NumbersClampOrKeepTheirField)
 {
     Fractal f(FT_PLASMA, 0);
@@ -297,7 +298,7 @@ TEST_F(BaseKeys, NumbersClampOrKeepTheirField)
         const char* value;
         int expected;
     } widths[] = {
-        {"99999999999", 555}, {"-99999999999", 555}, {"abc", 555}, {"", 555}, {" 42x", 42},
+        {"99999999999", 555}, {"-99999999999", 555}, {"abc", 555}, {"", 555}, {" 42x", 555}, {"4.2e1", 42},
     };
     for (const auto& c : widths) {
         SCOPED_TRACE(c.value);

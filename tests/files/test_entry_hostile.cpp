@@ -281,6 +281,76 @@ TEST_F(EntryHostile, ViewDecimalsPassBlanksByAndRefuseWhatIsNoNumber)
     delete fresh;
 }
 
+// Every number of an entry is read whole or refused aloud, by one rule:
+// blanks around it are passed by, a whole number may be spelt as a real
+// that is one. Each case was read otherwise without a word (the digits
+// before a stray character, "1e6" as 1, a text item taken for a number),
+// and a rewrite wrote the changed value over the file: a refusal now
+// leaves the item out (held: what the reading writes back; absent: what
+// it must not) and reads the entry with errors, as do the refusals that
+// were only warnings (no finite number, no image size).
+TEST_F(EntryHostile, NumbersAreReadWholeOrRefusedAloud)
+{
+    const struct {
+        const char* items;
+        const char* held;    // null: nothing to look for
+        const char* absent;  // null: nothing to look for
+        const char* said;    // null: read without a word
+    } cases[] = {
+        {"Type=Escapetime\nformula:\n maxiter=1e6", "maxiter=1000000", nullptr, nullptr},
+        {"Type=Escapetime\nformula:\n maxiter=2500.7", nullptr, "maxiter=2500",
+         "Entry E: the value of maxiter is no whole number (2500.7); the item is left out."},
+        {"Type=Escapetime\nformula:\n maxiter=1e12", nullptr, "maxiter=2147483647",
+         "Entry E: the value of maxiter lies beyond the whole numbers of 32 bits (1e12); the item is left out."},
+        {"Type=Plasma Width=1e3", "Width=1000", nullptr, nullptr},
+        {"Type=Plasma Angle=12,5", nullptr, "Angle=12", "Entry E: the value of Angle is no number (12,5); the item "
+                                                         "is left out."},
+        {"Type=Escapetime invert=-0,8/0/0", nullptr, "transform:",
+         "Entry E: the value of invert (-0,8/0/0) holds \"-0,8\", which is no number; the item is left out."},
+        {"Type=Plasma center-mag=0/0/1/1/12,5/0", nullptr, "Angle=12",
+         "Entry E: the value of center-mag (0/0/1/1/12,5/0) holds \"12,5\", which is no number; the item is left "
+         "out."},
+        {"Type=Plasma Creator=inf", "Creator=\"inf\"", nullptr, nullptr},
+        {"Type=Layered_Fractal\nlayer:\n caption=nan opacity=5O\nlayerfractal:\n Type=Plasma", "caption=\"nan\"",
+         "opacity=5.00",
+         "Entry E: the value of opacity is no number (5O); the item is left out."},
+        {"Type=Plasma Width=0", nullptr, "Width=0", "Entry E: Width=0 is not an image size of 1 to 16384: it is not "
+                                                    "read"},
+        {"Type=Plasma ColCycSpeed=inf", nullptr, "ColCycSpeed", "Entry E: the value of ColCycSpeed is no finite "
+                                                                "number (inf); the item is left out."},
+        {"Type=Dynamic_System Coloring=25", nullptr, "Coloring=20", "Entry E: the value of Coloring lies outside 0 "
+                                                                    "to 20 (25); the item is left out."},
+        {"reset=2004 type=mandel params=0.3/0,6", nullptr, nullptr, "Entry E: the value of params (0.3/0,6) holds "
+                                                                    "\"0,6\", which is no number; the item is left "
+                                                                    "out."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        DeleteAllMessages();
+        Fractal* f = new Fractal();
+        const std::string entry = std::string("E  {\n ") + c.items + "\n}";
+        std::vector<char> buffer(entry.begin(), entry.end());
+        buffer.push_back(0);
+        bool withErrors = false;
+        ASSERT_TRUE(ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, &withErrors));
+        const std::string text = Text(f);
+        if (c.held) {
+            EXPECT_NE(std::string::npos, text.find(c.held)) << text;
+        }
+        if (c.absent) {
+            EXPECT_EQ(std::string::npos, text.find(c.absent)) << text;
+        }
+        EXPECT_EQ(c.said != nullptr, withErrors);
+        // The formula compiler's tips may come beside the reader's line.
+        if (c.said) {
+            EXPECT_NE(std::string::npos, Messages().find(std::string(c.said) + "\n")) << Messages();
+        } else {
+            EXPECT_EQ(std::string::npos, Messages().find("Entry E")) << Messages();
+        }
+        delete f;
+    }
+}
+
 // A vector with a component beyond a double or NaN is refused whole with
 // the entry's name and key, and the vector keeps its default.
 TEST_F(EntryHostile, HostileVectorsKeepTheirDefaults)

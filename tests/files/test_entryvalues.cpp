@@ -154,8 +154,10 @@ TEST(NamedValues, ReadsEachRowTypeAndClampsToTheNearerLimit)
         {"double", "REAL", "-2.5", real, "-2.5"},
         {"unparsable double keeps the value", "Real", "abc", real, "0.10000000000000001"},
         {"int in range", "count", "4", count, "4"},
-        {"int above the maximum", "Count", "9", count, "5"},
-        {"int below the minimum", "Count", "-3", count, "0"},
+        {"int above the maximum is left out", "Count", "9", count, "0"},
+        {"int below the minimum is left out", "Count", "-1", count, "0"},
+        {"an int may be spelt as a real", "Count", "4.0e0", count, "4"},
+        {"an int that is no whole number is left out", "Count", "4.5", count, "0"},
         {"unparsable int keeps the value", "Count", "x", count, "0"},
         {"value name without case", "Mode", "on", mode, "1"},
         {"byte above the maximum", "Level", "300", level, "200"},
@@ -164,8 +166,9 @@ TEST(NamedValues, ReadsEachRowTypeAndClampsToTheNearerLimit)
         {"choice has no range check", "Choice", "77", choice, "77"},
         {"colour components clamp into 0..255", "Colour", "256/-4/7/255", rgba, "255/0/7/255"},
         {"three-byte colour", "Light", "12/300/7", rgb, "12/255/7"},
-        {"limits beyond 32 bits clamp to the int range", "Wide", "1e12", wide, "2147483647"},
-        {"negative side", "Wide", "-1e12", wide, "-2147483648"},
+        {"limits beyond 32 bits take the int range", "Wide", "2147483647", wide, "2147483647"},
+        {"negative side", "Wide", "-2147483648", wide, "-2147483648"},
+        {"beyond 32 bits is left out", "Wide", "1e12", wide, "0"},
     };
     for (const Case& c : cases) {
         Block block = MakeBlock();

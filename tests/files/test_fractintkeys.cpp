@@ -109,10 +109,13 @@ TEST_F(OldKeys, MaxIterByEntryKind)
         EXPECT_EQ(c.consumed, Read("MaxIter", "150", c.oldType));
         EXPECT_EQ(c.expected, block->MaxIter);
     }
-    EXPECT_EQ(1, Read("maxiter", "1e13", OLD_LYAPUNOV));   // clamps to the 32-bit range
-    EXPECT_EQ(2147483647, block->MaxIter);
+    // Beyond 32 bits, or no whole number: left out, the count kept.
+    EXPECT_EQ(1, Read("maxiter", "1e13", OLD_LYAPUNOV));
+    EXPECT_EQ(777, block->MaxIter);
+    EXPECT_EQ(1, Read("maxiter", "150.5", OLD_LYAPUNOV));
+    EXPECT_EQ(777, block->MaxIter);
     EXPECT_EQ(1, Read("maxiter", "lots", OLD_LYAPUNOV));
-    EXPECT_EQ(2147483647, block->MaxIter);
+    EXPECT_EQ(777, block->MaxIter);
 }
 
 // Which keys each entry kind consumes (1), hands back (0) or ignores.

@@ -186,7 +186,9 @@ TEST_F(QuaternionSections, KeysReadAsTheirRulesSay)
     EXPECT_EQ(q->precision, 20);
     Read(f, 2, "Maxiter", "99");  // keys keep their case
     EXPECT_EQ(q->MaxIter, 15);
-    Read(f, 2, "maxiter", "12abc");
+    Read(f, 2, "maxiter", "12abc");  // no number whole: left out
+    EXPECT_EQ(q->MaxIter, 15);
+    Read(f, 2, "maxiter", "12");
     EXPECT_EQ(q->MaxIter, 12);
 
     Read(f, 3, "transfer", "cuberoot");

@@ -155,6 +155,35 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
     }
 }
 
+// Numbers are read whole, as the file holds them, or said: dump prints
+// what each entry holds and names the item it leaves out (exit 1), and
+// rewrite keeps the file. Once "Width=1e3" read as 1, "maxiter=1e6" as 1,
+// "Angle=12,5" as 12, "invert=-0,8/0/0" as a radius of -0 and "Creator=inf"
+// was refused as a number, with exit 0 and the changed values written over
+// the only copy.
+TEST(SpxparHostile, NumbersReadOtherwiseAreSaidAndNotWrittenOver)
+{
+    TempFolder temp;
+    const std::string file = temp / "numbers.par";
+    const std::string text = "Wide  {\r\n Type=Plasma Width=1e3\r\n}\r\n"
+                             "Deep  {\r\n Type=Escapetime\r\nformula:\r\n maxiter=1e6\r\n}\r\n"
+                             "Turn  {\r\n Type=Plasma Angle=12,5\r\n}\r\n"
+                             "Inverted  {\r\n Type=Escapetime invert=-0,8/0/0\r\n}\r\n"
+                             "Named  {\r\n Type=Plasma Creator=inf\r\n}\r\n";
+    formulatest::WriteBytes(file, text);
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    for (const char* line : {"Width=1000", "MaxIter=1000000", "Angle=0", "Creator=inf",
+                             "message Entry Turn: the value of Angle is no number (12,5); the item is left out.",
+                             "message Entry Inverted: the value of invert (-0,8/0/0) holds \"-0,8\", which is no "
+                             "number; the item is left out."})
+        EXPECT_TRUE(Has("\n" + dump.output, "\n" + std::string(line) + "\n")) << line << "\n" << dump.output;
+    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(1u, same.exitCode);
+    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
+    EXPECT_EQ(text, formulatest::ReadBytes(file));
+}
+
 // An entry one of whose layer fractals cannot be read is refused whole and
 // named (exit 1), and rewrite writes the rest: a compressed layer that does
 // not decode, layered fractals nested one level past the limit, a seeded

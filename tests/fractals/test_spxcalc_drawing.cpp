@@ -25,7 +25,7 @@ const char kEntries[] =
     "Fern {\r\n  Type=IFS Corners=-5.0/5.0/-1.0/11.0 DisplayDepth=8 MaxIter=20000\r\n}\r\n"
     "Clouds {\r\n  Type=Plasma DisplayDepth=8\r\n}\r\n"
     "Orbit {\r\n  Type=Dynamic_System DisplayDepth=8\r\n}\r\n"
-    "Endless {\r\n  Type=LSystem DisplayDepth=8 MaxIter=1000000000000 Formula=Self\r\n}\r\n"
+    "Endless {\r\n  Type=LSystem DisplayDepth=8 MaxIter=2147483647 Formula=Self\r\n}\r\n"
     // Seen from the side (Beta 90) the depth is z, which passes 35: there
     // the lines are drawn unshaded.
     "Grey24 {\r\n  Type=Dynamic_System Corners=-30/30/-30/30 DisplayDepth=24 Beta=90 Time=5\r\n}\r\n"
@@ -232,7 +232,7 @@ TEST_F(SpxcalcDrawing, CutFormulaFilePrintsTheReadersWarning)
     DeleteFileA(cut.c_str());
 }
 
-// A depth the tables take (1e12 becomes the largest int) with a rule that
+// The largest depth an int holds, with a rule that
 // nests for ever fails as every calculator fails for lack of memory, at
 // once, instead of growing until the process aborts.
 TEST_F(SpxcalcDrawing, EndlessNestingFailsWithNotEnoughMemory)

@@ -37,7 +37,7 @@ forms = {
     "unclosed": "Other {\r\n  Type=Plasma Width=32 Height=32\r\n}\r\nStartup {\r\n  Type=Plasma\r\n",
     "bomb": "Startup {\r\n::" + compressed(b"fractal:\n" + b" " * (9 << 20)) + "\r\n}\r\n",
     "layers": "Startup {\r\n  Type=Layered_Fractal\r\n" + "layer:\r\nlayerfractal:\r\n  Type=Plasma\r\n" * 1001 + "}\r\n",
-    "endless": "Startup {\r\n  Type=LSystem Formula=\"Koch1\" MaxIter=1000000000000\r\n}\r\n",
+    "endless": "Startup {\r\n  Type=LSystem Formula=\"Koch1\" MaxIter=2147483647\r\n}\r\n",
     "huge": "Startup {\r\n  Type=Escapetime Width=2147483647 Height=2147483647\r\ntransform:\r\n"
             "  filename=\"Images.str\" entry=\"ImageShift\" enabled=yes p_pic=\"C:\\nowhere\\missing.png\"\r\n"
             "formula:\r\n  filename=\"Spiralix.sfm\" entry=\"Mandelbrot\" maxiter=50\r\n}\r\n",

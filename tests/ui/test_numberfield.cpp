@@ -233,6 +233,33 @@ TEST_F(NumberFieldTest, DraggingADigitStepsItsPlace)
     EXPECT_FALSE(field->dragging);
 }
 
+// A press starts a drag only from a text that spells a number whole:
+// pasted or typed text that is none ("-0,8") arms nothing, where the
+// press took the digits before the stray character (-0) and a drag
+// stepped from there. Blanks around a number are passed by.
+TEST_F(NumberFieldTest, APressStartsFromAWholeNumberOnly)
+{
+    const struct {
+        const char* text;
+        bool armed;
+        double pressValue;
+    } cases[] = {
+        {"-0,8", false, 0}, {"12.5abc", false, 0}, {"4.5.6", false, 0}, {"-0.8", true, -0.8}, {"1.5E3", true, 1500},
+    };
+    Make(-1e6, 1e6, NK_REAL, -1);
+    for (const auto& c : cases) {
+        SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)c.text);
+        const int x = CharacterX(2);
+        SendMessageA(field->hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 5));
+        EXPECT_EQ(c.armed, field->armed) << c.text;
+        if (c.armed) {
+            EXPECT_DOUBLE_EQ(c.pressValue, field->pressValue) << c.text;
+        }
+        SendMessageA(field->hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, 5));
+        EXPECT_FALSE(field->armed) << c.text;
+    }
+}
+
 // Exact fields (limits +-1e10) keep every typed digit: an edit of the 20th
 // place is committed, a drag steps it in decimals and the clamp compares
 // decimals.

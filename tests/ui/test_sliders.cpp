@@ -95,6 +95,31 @@ TEST_F(SliderTest, ARelativeDragCommitsLiveAndRecentres)
     EXPECT_EQ(3, recorder.Count("entry"));
 }
 
+// A relative drag starts from the number the field shows only when its
+// whole text spells one; otherwise from the value in use (5). Once "-0,8"
+// started the drag from -0 and "2.5x" from 2.5.
+TEST_F(SliderTest, ADragStartsFromTheShownTextOnlyWhenItIsANumber)
+{
+    const struct {
+        const char* shown;
+        double base;
+        const char* after;
+    } cases[] = {
+        {"-0,8", 5, "6"}, {"2.5x", 5, "6"}, {"1e", 5, "6"}, {" -0.8 ", -0.8, "0.2"}, {"2e0", 2, "3"},
+    };
+    HandlerRecorder recorder;
+    BindSliders();
+    for (const auto& c : cases) {
+        Make(NS_RELATIVE, -100, 100, 2);
+        slider->SetValue(5, true, true);
+        SendMessageA(slider->edit->hwnd, WM_SETTEXT, 0, (LPARAM)c.shown);
+        Notify(TB_THUMBTRACK, 750);
+        EXPECT_DOUBLE_EQ(c.base, slider->dragBase) << c.shown;
+        EXPECT_EQ(c.after, Field()) << c.shown;
+        Notify(TB_ENDTRACK);
+    }
+}
+
 // An arrow key moves the bar, the holder steps it and the end of tracking
 // follows: one commit, since only the first step changed the value.
 TEST_F(SliderTest, AStepCommitsOnlyWhenTheValueChanged)

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "foundation/MessageBox.h"
+#include "foundation/NumberSpelling.h"
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
@@ -176,7 +177,7 @@ double PNumberEdit::GetValue()
 int PNumberEdit::GetInteger()
 {
     int n;
-    return sscanf(TextOf(this).c_str(), "%d", &n) == 1 ? n : NOT_A_NUMBER_INTEGER;
+    return ReadIntText(TextOf(this).c_str(), &n) == NUMBER_READ ? n : NOT_A_NUMBER_INTEGER;
 }
 
 void PNumberEdit::SetValue(double x)

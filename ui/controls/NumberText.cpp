@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "foundation/NumberSpelling.h"
 #include "foundation/bignum/BigNumber.h"
 
 namespace {
@@ -93,11 +94,7 @@ std::string FormatNumberFieldText(int kind, int decimals, double minimum, double
 
 bool ScanNumber(const char* text, double* value)
 {
-    double scanned;
-    if (text == NULL || sscanf(text, "%lf", &scanned) != 1)
-        return false;
-    *value = scanned;
-    return true;
+    return ReadRealText(text, value) == NUMBER_READ;
 }
 
 bool ReadFieldNumber(const char* text, std::string* number, double* value)

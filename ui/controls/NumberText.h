@@ -27,8 +27,8 @@ int SaturatedInteger(double x);
 // them is not the decimal point (one digit stays after the point).
 void StripTrailingZeros(std::string& text);
 
-// Scans the beginning of text as a number ("%lf"); false when it does not
-// begin with one.
+// The number text spells whole, blanks around it passed by (ReadRealText):
+// false for "-0,8" or "1e", which a drag or a slider does not start from.
 bool ScanNumber(const char* text, double* value);
 
 // The number a field's whole text spells, read as the view's decimals are
