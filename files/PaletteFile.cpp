@@ -278,6 +278,21 @@ Palette* AddLoadedPalette(const Palette& palette)
     return copy;
 }
 
+namespace {
+
+// A gradient's item being read, for what a refusal of one of its numbers
+// says (by the gradient's name, as its knots' warnings do). Its knot
+// readers name a value that no double holds themselves, so the scope does
+// not refuse one up front.
+struct GradientItemScope : EntryItemScope {
+    GradientItemScope(const Palette* palette, const std::string& key, const std::string& value)
+        : EntryItemScope("", key.c_str(), value.c_str(), true, ("Gradient " + std::string(palette->name)).c_str())
+    {
+    }
+};
+
+}  // namespace
+
 void ReadGradientKeys(const std::string& text, size_t position, Palette* palette)
 {
     std::string line, key, value;
@@ -285,6 +300,7 @@ void ReadGradientKeys(const std::string& text, size_t position, Palette* palette
     while (NextLine(text, &position, line))
         for (int position = 0; (position = NextLongToken(line.c_str(), token, position)) >= 0;) {
             SplitItem(token, key, value);
+            GradientItemScope item(palette, key, value);
             ReadGradientFileKey(palette, key.c_str(), value.c_str());
         }
 }
@@ -430,6 +446,7 @@ void ReadGradientEntry(const char* name, const char* text, int length)
             section = SEC_ALPHA;
         } else if (strchr(token, '=') && section != SEC_NONE) {
             SplitItem(token, key, value);
+            GradientItemScope item(&palette, key, value);
             std::vector<char> writable(value.begin(), value.end());
             writable.push_back(0);
             ReadSectionKeys(working, section, nullptr, key.c_str(), writable.data(), nullptr, true, version);

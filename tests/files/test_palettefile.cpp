@@ -309,6 +309,28 @@ TEST_F(PaletteFiles, NonFiniteKnotsAreRefusedByName)
     EXPECT_EQ(expected, MessageTexts());
 }
 
+// A gradient's number with text beside it is said by the gradient and the
+// item, and the item left out, in a gradient text and in an UltraFractal
+// gradient alike (once read in part, "2.5x" as 2.5, without a word).
+TEST_F(PaletteFiles, GradientNumbersWithTextBesideThemAreSaid)
+{
+    Palette* p = Load("part.map", "version=4.0\n  Offset=2.5x knotmode=all knotrgb=(0,10,20,30)\n"
+                                  "  knotrgb=(100,4O,50,60)");
+    ASSERT_NE(nullptr, p);
+    EXPECT_EQ(0.0, p->offset);
+    EXPECT_EQ("0:10", KnotText(*p, 0));
+    Write("Part.ugr", "three {\ngradient:\n index=0 color=255 index=20x color=65280\n}\n");
+    LoadPaletteFile(folder_.c_str(), "Part.ugr");
+    EXPECT_NE(nullptr, g_Palettes.Find("three"));
+    EXPECT_EQ((std::vector<std::string>{
+                  "Gradient Part: the value of Offset is no number (2.5x); the item is left out.",
+                  "Gradient Part: the value of knotrgb ((100,4O,50,60)) holds \"4O\", which is no number; the item is "
+                  "left out.",
+                  "Gradient three: the value of index is no number (20x); the item is left out.",
+              }),
+              MessageTexts());
+}
+
 // ".ugr" in any case goes to the gradient reader, which reads every entry:
 // index 200 lands at position 126, an index outside 0..399 is refused with
 // a message, an entry without gradient: keeps the default palette under
