@@ -724,6 +724,10 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
         int result = c.block ? ReadEscapeTimeKey(c, which, value) : -1;
         if (result >= 0)
             return result;
+        // Fractint writes its calculation mode for every type, also for
+        // those the program draws without a formula.
+        if (which == FK_KEY_PASSES && fractint && IsFractintCalculationMode(value))
+            return 1;
         return ConsumedWhenNotTaken(which) ? 1 : 0;
     }
     return ReadTail(c, key, value);

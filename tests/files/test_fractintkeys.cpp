@@ -562,6 +562,7 @@ TEST_F(PeerKeys, ValuesTheirWritersWriteReadSilentlyOthersAreSaid)
         {fractint, "passes=s", 'P', "", kept, nullptr},
         {fractint, "passes=t", 'P', "", kept, nullptr},
         {fractint, "passes=p", 'P', "", kept, nullptr},
+        {"", "reset=2004 type=plasma passes=g", '-', "", 0, nullptr},
         {fractint, "maxiter=256", 'M', "", 255, nullptr},
         {fractint, "maxiter=1e3", 'M', "", 999, nullptr},
         {fractint, "inside=0", 'i', "iColorIndex", 0, nullptr},

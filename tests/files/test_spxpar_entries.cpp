@@ -206,7 +206,7 @@ TEST(SpxparEntries, FractintsEntriesReadWholeAndRewriteOverThemselves)
     // The formulas' compile tips may come; nothing of the reader's.
     EXPECT_EQ(std::string::npos, before.output.find("message Entry ")) << before.output;
     for (const char* line : {"entry=Guessed", "entry=Traced", "entry=Tesseral", "entry=Diffused",
-                             "entry=Third_Pass", "entry=Orbits", "entry=Synchronous", "MaxIter=255",
+                             "entry=Third_Pass", "entry=Orbits", "entry=Synchronous", "entry=Cloud", "MaxIter=255",
                              "inside.p_iInside=3", "outside.p_iOutside=5"})
         EXPECT_NE(std::string::npos, ("\n" + before.output).find("\n" + std::string(line) + "\n")) << line;
     ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
