@@ -624,6 +624,7 @@ TEST_F(PeerKeys, ValuesTheirWritersWriteReadSilentlyOthersAreSaid)
         {old, "OUTSIDE=5", 'o', "outside", 5, nullptr},
         {old, "INSIDE=bof60", '-', "", 0, nullptr},
         {old, "passes=2", 'P', "", 2, nullptr},
+        {old, "MaxIter=150.000 ColCycUp=1.500 ColormodeType=2 Angle=30.000000", 'M', "", 150, nullptr},
         {"Type=Julia24 ", "OUTSIDE=PHASE", 'o', "outside", 2, nullptr},
 
         {fractint, "passes=x", 'P', "", kept, "Entry T: the value of passes is no number (x); the item is left out."},
