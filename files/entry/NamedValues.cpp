@@ -285,6 +285,15 @@ void KeepTextureInFolder(Fractal* fractal, const char* key)
     strcpy(name, inside.c_str());
 }
 
+// Whether the row of key holds a 32-bit whole number.
+bool IsCountRow(const ParameterDescriptor* table, const char* key)
+{
+    for (const ParameterDescriptor* row = table; row->valueType != PT_END; row++)
+        if (row->key != NULL && strcasecmp(row->key, key) == 0)
+            return row->valueType == PT_INT || row->valueType == PT_CHOICE;
+    return false;
+}
+
 }  // namespace
 
 int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
@@ -300,8 +309,9 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
         RefuseDecimalItem(fractal->name, key, valueText, nullptr);
         return 1;
     }
-    if (outOfRange && !fractal->outOfRange3D.item[0]) {
-        // Only whole numbers are noted out of range: the field holds an int32.
+    if (outOfRange && !fractal->outOfRange3D.item[0] && IsCountRow(GetDimsTable(), key)) {
+        // Only counts are noted out of range (the export's grid): the
+        // field holds an int32. A colour byte at its limit is a colour.
         OutOfRange3D& note = fractal->outOfRange3D;
         snprintf(note.item, sizeof note.item, "%s=%s", key, valueText);
         note.offset = offset;
