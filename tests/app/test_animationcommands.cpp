@@ -43,21 +43,38 @@ BOOL ChooseFile(OPENFILENAMEA* request, bool)
     return TRUE;
 }
 
+// The requesters as the program sets them up at start, before any
+// animation of the session (another test may have used them), with the
+// data folder's Anims in a temporary folder and ChooseFile answering;
+// put back at the end.
+struct RequestersOfASession {
+    RequestersOfASession() : anims(temp.MakeFolder("Anims")), savedAnimPath(AnimPath)
+    {
+        StartToolkitOnce();
+        snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
+        previous = g_FileRequesterRunner.Get();
+        g_FileRequesterRunner = &ChooseFile;
+        BindAnimationShell();
+        CreateFileRequesters();
+    }
+    ~RequestersOfASession()
+    {
+        g_chosenPath.clear();
+        g_FileRequesterRunner = previous;
+        snprintf(AnimPath, sizeof AnimPath, "%s", savedAnimPath.c_str());
+    }
+
+    TempFolder temp;
+    const std::string anims, savedAnimPath;
+    FileRequesterRunner previous;
+};
+
 }  // namespace
 
 TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWent)
 {
-    StartToolkitOnce();
-    TempFolder temp;
-    const std::string anims = temp.MakeFolder("Anims"), other = temp.MakeFolder("Elsewhere");
-    const std::string savedAnimPath = AnimPath;
-    snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
-    FileRequesterRunner previous = g_FileRequesterRunner.Get();
-    g_FileRequesterRunner = &ChooseFile;
-    BindAnimationShell();
-    // As the program sets the requesters up at start, before any animation
-    // of the session (another test may have used it).
-    CreateFileRequesters();
+    RequestersOfASession session;
+    const std::string anims = session.anims, other = session.temp.MakeFolder("Elsewhere");
     Animation animation;
     animation.Savemode = 1;
     char folder[MAX_PATH], name[MAX_PATH];
@@ -69,9 +86,6 @@ TEST(AnimationCommands, TheOutputRequesterStartsInAnimsThenWhereTheLastOutputWen
     g_chosenPath.clear();
     EXPECT_FALSE(g_AnimationShell.chooseOutput(&animation, "movie.avi", folder, sizeof folder, name, sizeof name));
     EXPECT_EQ(other, g_shownIn);
-
-    g_FileRequesterRunner = previous;
-    snprintf(AnimPath, sizeof AnimPath, "%s", savedAnimPath.c_str());
 }
 
 // An animation whose file read with errors (here a key of an unknown type,
@@ -127,21 +141,14 @@ TEST(AnimationCommands, SaveNeverWritesOverTheFileTheAnimationReadWithErrors)
 
 // Save offers the file the animation came from, in its folder and with
 // its extension, and after a save the file saved; a new animation offers
-// its name with the extension animation files carry, in the data folder's
-// Anims. Accepted as offered, each is the file written. Once, Save after
+// its name with the extension animation files carry, in the folder the
+// requester last showed (the data folder's Anims at first). Accepted as offered, each is the file written. Once, Save after
 // a load offered Anims\\NAME, a name without an extension, and Enter
 // wrote a file NAME there.
 TEST(AnimationCommands, SaveOffersTheAnimationsOwnFileWithItsExtension)
 {
-    StartToolkitOnce();
-    TempFolder temp;
-    const std::string anims = temp.MakeFolder("Anims"), elsewhere = temp.MakeFolder("Elsewhere");
-    const std::string savedAnimPath = AnimPath;
-    snprintf(AnimPath, sizeof AnimPath, "%s", anims.c_str());
-    FileRequesterRunner previous = g_FileRequesterRunner.Get();
-    g_FileRequesterRunner = &ChooseFile;
-    BindAnimationShell();
-    CreateFileRequesters();
+    RequestersOfASession session;
+    const std::string anims = session.anims, elsewhere = session.temp.MakeFolder("Elsewhere");
     const struct {
         const char* file;  // the file loaded first, in Elsewhere; null: a new animation
         const char* offered;
@@ -184,8 +191,5 @@ TEST(AnimationCommands, SaveOffersTheAnimationsOwnFileWithItsExtension)
         delete animation;
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((anims + "\\Many").c_str()));
-    g_chosenPath.clear();
-    g_FileRequesterRunner = previous;
-    snprintf(AnimPath, sizeof AnimPath, "%s", savedAnimPath.c_str());
     DeleteAllMessages();
 }
