@@ -40,6 +40,32 @@ FileDialog& DataRequester()
     return g_FileRequesters[FR_ANIMATION_DATA];
 }
 
+// Animation files first for a save; a load lists every file, as the
+// animations saved before had no extension of their own.
+const char kAnimationFilter[] = "Animation files (*." ANIMATION_FILE_EXTENSION ")\0*." ANIMATION_FILE_EXTENSION
+                                "\0All files (*.*)\0*.*\0";
+
+// The file the animation came from (or was saved into last), in its
+// folder and with its extension, so that Enter saves it there again; a
+// new animation offers its name with the extension animation files
+// carry.
+void OfferAnimationFile(FileDialog& requester, const FractalFolder* animation)
+{
+    const std::string& file = animation->readFile;
+    const size_t slash = file.find_last_of("\\/");
+    const std::string name = file.empty() ? std::string(animation->AnimName) + "." ANIMATION_FILE_EXTENSION
+                                          : file.substr(slash == std::string::npos ? 0 : slash + 1);
+    if (slash != std::string::npos)
+        requester.SetInitialDir(file.substr(0, slash).c_str());
+    requester.SetFileName(name.c_str());
+    requester.SetFilter(kAnimationFilter);
+    // Another extension, or none, is kept as the file has it.
+    const size_t dot = name.find_last_of('.');
+    const bool own = dot != std::string::npos && _stricmp(name.c_str() + dot + 1, ANIMATION_FILE_EXTENSION) == 0;
+    requester.request.nFilterIndex = own ? 1 : 2;
+    requester.request.lpstrDefExt = dot == std::string::npos ? nullptr : ANIMATION_FILE_EXTENSION;
+}
+
 // The worker's file and the folder it reads into.
 struct LoadJob {
     char directory[MAX_PATH];
@@ -160,13 +186,15 @@ int SaveAnimationData(FractalFolder* animation)
     FileDialog& requester = DataRequester();
     requester.SetMode(FD_SAVE);
     requester.SetTitle("Please specify a name for the animation data file...");
-    requester.SetFileName(animation->AnimName);
+    OfferAnimationFile(requester, animation);
     if (!requester.Show(true))
         return 0;
     char path[MAX_PATH];
     int written = 0;
     if (requester.GetPath(path, 0, sizeof path) != NULL && !RefusesToWriteOverPartlyReadFile(animation, path))
         written = SaveAnimationDataFile(animation, path) ? 1 : 0;
+    if (written)
+        animation->readFile = path;
     requester.FreeResult();
     return written;
 }
@@ -176,6 +204,9 @@ int LoadAnimationData()
     FileDialog& requester = DataRequester();
     requester.SetMode(FD_OPEN);
     requester.SetTitle("Loading animation. Choose path...");
+    requester.SetFilter(kAnimationFilter);
+    requester.request.nFilterIndex = 2;
+    requester.request.lpstrDefExt = nullptr;
     if (!requester.Show(true))
         return 0;
     FractalFolder* folder = nullptr;

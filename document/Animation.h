@@ -141,6 +141,8 @@ public:
     int CheckOrientation(Fractal* fractal);
 
     enum { NAME_SIZE = 64, PATH_SIZE = 500 };
+    // The frame rate the Animation window sets at most.
+    enum { MOST_FRAMES_PER_SECOND = 90 };
 
     NodeList keys;              // the key fractals in time order, layer keys behind their key
     char AnimName[NAME_SIZE];

@@ -56,9 +56,10 @@ public:
     // message window named it): a save of the folder never writes over
     // it, which would lose that part. Empty otherwise.
     std::string partlyReadFile;
-    // The parameter file the folder was read from (empty for a folder made
-    // otherwise): an entry that reads with errors only once it is opened
-    // makes it the partly read file.
+    // The parameter file or the animation's file the folder was read from
+    // (empty for a folder made otherwise; an animation's last save): an
+    // entry that reads with errors only once it is opened makes it the
+    // partly read file, and the animation's Save offers it.
     std::string readFile;
     Fractal* currentFractal;     // null when none
     uint8_t treeExpanded;

@@ -8,6 +8,7 @@
 // makes the file one that a save never writes over.
 #include "files/AnimationData.h"
 
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -19,6 +20,7 @@
 #include "document/Animation.h"
 #include "document/Fractal.h"
 #include "document/FractalFolder.h"
+#include "files/entry/ContinuedLines.h"
 #include "files/entry/EntryFormat.h"
 #include "files/entry/EntryHead.h"
 #include "files/entry/EntryReader.h"
@@ -36,27 +38,34 @@ namespace {
 
 const char kHeader[] = "AnimDataSpecification";
 
-// The number and text items of the block, in file order.
+// The number and text items of the block, in file order. A number
+// outside its range is one no animation can have: a frame of no pixels
+// or of billions, a frame rate the Animation window cannot set.
 enum ItemKind { ITEM_NUMBER, ITEM_NAME, ITEM_TEXT };
 struct Item {
     const char* key;
     ItemKind kind;
     size_t offset;
     size_t size;
+    int32_t low, high;
 };
 
-#define ANIM_NUMBER(field) {#field, ITEM_NUMBER, offsetof(Animation, field), sizeof(int32_t)}
-#define ANIM_TEXT(field) {#field, ITEM_TEXT, offsetof(Animation, field), sizeof(((Animation*)0)->field)}
+#define ANIM_NUMBER(field, low, high) {#field, ITEM_NUMBER, offsetof(Animation, field), sizeof(int32_t), low, high}
+#define ANIM_ANY_NUMBER(field) ANIM_NUMBER(field, INT32_MIN, INT32_MAX)
+#define ANIM_TEXT(field) {#field, ITEM_TEXT, offsetof(Animation, field), sizeof(((Animation*)0)->field), 0, 0}
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 const Item kItems[] = {
-    ANIM_NUMBER(Width), ANIM_NUMBER(Height), {"AnimName", ITEM_NAME, offsetof(Animation, AnimName), Animation::NAME_SIZE},
-    ANIM_NUMBER(Planes), ANIM_NUMBER(Interpolation), ANIM_NUMBER(Dimension), ANIM_NUMBER(Startframe), ANIM_NUMBER(Endframe),
-    ANIM_TEXT(Author), ANIM_TEXT(Address), ANIM_TEXT(Date), ANIM_TEXT(Comment), ANIM_TEXT(Copyright), ANIM_TEXT(Suggestion),
-    ANIM_NUMBER(Savemode), ANIM_NUMBER(FPS),
+    ANIM_NUMBER(Width, 1, LARGEST_IMAGE_SIDE), ANIM_NUMBER(Height, 1, LARGEST_IMAGE_SIDE),
+    {"AnimName", ITEM_NAME, offsetof(Animation, AnimName), Animation::NAME_SIZE, 0, 0},
+    ANIM_ANY_NUMBER(Planes), ANIM_ANY_NUMBER(Interpolation), ANIM_ANY_NUMBER(Dimension), ANIM_ANY_NUMBER(Startframe),
+    ANIM_ANY_NUMBER(Endframe), ANIM_TEXT(Author), ANIM_TEXT(Address), ANIM_TEXT(Date), ANIM_TEXT(Comment),
+    ANIM_TEXT(Copyright), ANIM_TEXT(Suggestion), ANIM_ANY_NUMBER(Savemode),
+    ANIM_NUMBER(FPS, 1, Animation::MOST_FRAMES_PER_SECOND),
 };
 #pragma GCC diagnostic pop
 #undef ANIM_NUMBER
+#undef ANIM_ANY_NUMBER
 #undef ANIM_TEXT
 
 // The item of a key (without case), or null.
@@ -78,20 +87,26 @@ const char* Field(const Animation* a, const Item& item)
     return reinterpret_cast<const char*>(a) + item.offset;
 }
 
-// Step 3 of reading: every line from its first token to its last,
-// comments dropped, a token that ends in '\' joined to the next line's
-// first without a blank. What stands between the tokens is kept: the
-// settings reader splits the items of the block in its own way.
+// Step 3 of reading: the pieces of every item the writer continued over
+// lines ending in '\' joined first, as the parameter-file reader joins
+// them (a piece may begin with ';' inside its quotes: cut into tokens
+// alone, it would read as a comment); then every line from its first
+// token to its last, comments dropped. What stands between the tokens is
+// kept: the settings reader splits the items of the block in its own way.
 std::string LayOutTokens(const std::string& file)
 {
+    std::vector<char> joined(file.begin(), file.end());
+    joined.push_back(0);
+    JoinContinuedLines(joined.data());
+    const std::string text(joined.data());
     std::string out;
     std::string token;
     size_t start = 0;
-    while (start < file.size()) {
-        size_t end = file.find('\n', start);
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
         if (end == std::string::npos)
-            end = file.size();
-        std::string line = file.substr(start, end - start);
+            end = text.size();
+        std::string line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         start = end + 1;
@@ -107,8 +122,8 @@ std::string LayOutTokens(const std::string& file)
         }
         if (first >= 0)
             out.append(line, first, last - first - (continued ? 1 : 0));
-        // An item cut at the line's end goes on with the next line's first
-        // token: no line break between the pieces.
+        // A '\' that blanks follow still joins the next line's first
+        // token, as it always did: no line break between the pieces.
         if (!continued)
             out += " \n";
     }
@@ -402,7 +417,11 @@ int ReadAnimDataSpecification(Animation* animation, const char* text, std::vecto
             if (number.size() > 1 && number.back() == '}' && text[pos] == 0)
                 number.pop_back();
             int read = 0;
-            if (ReadIntValue(number.c_str(), &read))
+            if (!ReadIntValue(number.c_str(), &read))
+                continue;
+            if (read < item->low || read > item->high)
+                SayItemRefused(EntryFormat("lies outside %d to %d", item->low, item->high).c_str());
+            else
                 *reinterpret_cast<int32_t*>(field) = read;
             continue;
         }
@@ -495,6 +514,28 @@ int ReadKeys(const std::string& text, size_t keysFrom, const std::string& path, 
     return read;
 }
 
+// The text of a file marked as UTF-8 in the program's text; false, said,
+// when it is not read as it stands: a character the code page lacks (read
+// as '?'), or bytes that are no UTF-8 (the text then read byte by byte).
+bool ReadUtf8Text(std::string& file, const std::string& path)
+{
+    Utf8Conversion converted;
+    if (!Utf8ToCodePage(file, &converted)) {
+        AddFileError(("The file " + path + " is marked as UTF-8 text but holds bytes that are no UTF-8 (the first in line " +
+                      std::to_string(converted.badLine) + "): it is read byte by byte.")
+                         .c_str());
+        return false;
+    }
+    if (converted.lost == 0)
+        return true;
+    AddFileError(("The file " + path + " holds " + std::to_string(converted.lost) +
+                  (converted.lost == 1 ? " character" : " characters") +
+                  " that the system's code page cannot hold (the first in line " +
+                  std::to_string(converted.firstLostLine) + "), read as '?'.")
+                     .c_str());
+    return false;
+}
+
 // The keys' names without their "$N$" (the number kept them apart in the
 // file).
 void DropKeyNumbers(FractalFolder* folder)
@@ -523,9 +564,12 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
     std::string file;
     if (!folder || path.empty() || !ReadWholeFile(path.c_str(), file) || file.empty())
         return 0;
-    DropByteOrderMark(file);
+    // The program's text is the system's code page: a file marked as
+    // UTF-8 is read as UTF-8, or a name with an accent would name the
+    // frames with the two bytes of its accent.
+    bool readWithErrors = DropByteOrderMark(file) && !ReadUtf8Text(file, path);
     g_Progress.text(("Loading animation data " + DisplayName(path.c_str())).c_str());
-    bool readWithErrors = ReadNulBytesAsBlanks(file, path) > 0;
+    readWithErrors = ReadNulBytesAsBlanks(file, path) > 0 || readWithErrors;
     std::string text = LayOutTokens(file);
     int read = 0;
     SettingsPlace settings = FindSettingsBlock(text);
@@ -558,6 +602,8 @@ int LoadAnimDataFile(const char* directory, const char* fileName, FractalFolder*
         read = ReadKeys(text, settings.close + 1, path, folder, &readWithErrors);
         DropKeyNumbers(folder);
     }
+    // The file a save offers again.
+    folder->readFile = path;
     // What was not read is not in the folder: a save over the file would
     // lose it.
     if (readWithErrors)

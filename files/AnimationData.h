@@ -10,6 +10,10 @@
 class Animation;
 class FractalFolder;
 
+// The extension the program's Save gives an animation's file (the reader
+// takes a file of any name).
+#define ANIMATION_FILE_EXTENSION "anim"
+
 // Writes the settings block as the whole file. False when there is no
 // animation or the file was not replaced (OpenReplacement).
 bool WriteAnimDataFile(const Animation* animation, const char* path);

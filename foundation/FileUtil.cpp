@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
@@ -789,6 +790,98 @@ bool DecodeTextBytes(std::string& bytes, std::string* problem)
 {
     bool wide;
     return DecodeText(bytes, problem, &wide);
+}
+
+namespace {
+
+// The code point of the UTF-8 sequence at text[i] (i moved past it), or
+// -1 for a byte that begins no sequence, an overlong form, a surrogate or
+// a code point beyond U+10FFFF.
+long NextCodePoint(const std::string& text, size_t& i)
+{
+    const unsigned char lead = (unsigned char)text[i++];
+    if (lead < 0x80)
+        return lead;
+    int more = lead >= 0xF0 && lead <= 0xF4 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 && lead < 0xE0 ? 1 : -1;
+    if (more < 0 || lead > 0xF4)
+        return -1;
+    long code = lead & (0x3F >> more);
+    for (int k = 0; k < more; k++) {
+        if (i >= text.size() || ((unsigned char)text[i] & 0xC0) != 0x80)
+            return -1;
+        code = code << 6 | ((unsigned char)text[i++] & 0x3F);
+    }
+    static const long kLeast[] = {0, 0x80, 0x800, 0x10000};
+    if (code < kLeast[more] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return -1;
+    return code;
+}
+
+void AppendUtf16(std::wstring& wide, long code)
+{
+    if (code < 0x10000) {
+        wide += (wchar_t)code;
+    } else {
+        wide += (wchar_t)(0xD800 + ((code - 0x10000) >> 10));
+        wide += (wchar_t)(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+}
+
+// The characters in the system's code page, '?' for one it lacks; true
+// when every one was there.
+bool WideToCodePage(const std::wstring& wide, std::string& narrow)
+{
+    narrow.clear();
+    if (wide.empty())
+        return true;
+    BOOL defaulted = FALSE;
+    int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), nullptr, 0, "?",
+                                   &defaulted);
+    if (size <= 0)
+        return false;
+    narrow.assign((size_t)size, '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), (int)wide.size(), &narrow[0], size, "?",
+                        &defaulted);
+    return !defaulted;
+}
+
+}  // namespace
+
+bool Utf8ToCodePage(std::string& text, Utf8Conversion* result)
+{
+    *result = Utf8Conversion();
+    // Each character's line, for the first the code page lacks.
+    std::wstring wide;
+    std::vector<int> lines;
+    lines.reserve(text.size());
+    int line = 1;
+    for (size_t i = 0; i < text.size();) {
+        long code = NextCodePoint(text, i);
+        if (code < 0) {
+            result->badLine = line;
+            return false;
+        }
+        AppendUtf16(wide, code);
+        lines.resize(wide.size(), line);
+        if (code == '\n')
+            line++;
+    }
+    std::string narrow;
+    if (!WideToCodePage(wide, narrow)) {
+        // Character by character only when some are lacking: which, and
+        // where the first stands.
+        std::string one;
+        for (size_t k = 0; k < wide.size(); k++) {
+            const size_t units = wide[k] >= 0xD800 && wide[k] < 0xDC00 && k + 1 < wide.size() ? 2 : 1;
+            if (!WideToCodePage(wide.substr(k, units), one)) {
+                if (result->lost++ == 0)
+                    result->firstLostLine = lines[k];
+            }
+            k += units - 1;
+        }
+    }
+    text.swap(narrow);
+    return true;
 }
 
 bool ReadTextFile(const char* path, std::string& text, std::string* problem)

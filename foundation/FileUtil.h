@@ -211,6 +211,17 @@ void SkipByteOrderMark(FILE* file);
 // the reason ("...: ends in half a UTF-16 character"), when the bytes
 // cannot be converted; the text is then left as it was.
 bool DecodeTextBytes(std::string& bytes, std::string* problem);
+// UTF-8 text (its mark already dropped) in the program's 8-bit text, the
+// system's code page. A character the code page lacks becomes '?' and is
+// counted in the result (lost; firstLostLine: the line of the first, from
+// 1). False, with badLine the line of the first byte that is no UTF-8,
+// when the text is no UTF-8: it is then left as it was.
+struct Utf8Conversion {
+    int lost = 0;
+    int firstLostLine = 0;
+    int badLine = 0;
+};
+bool Utf8ToCodePage(std::string& text, Utf8Conversion* result);
 // Reads a text file whole as the readers of text files take it: decoded as
 // above, each CR LF and each lone CR (the line end of old Macintosh
 // editors) read as LF, the text ending at a Ctrl-Z as in the C runtime's

@@ -45,6 +45,11 @@ int RunExport(Fractal* fractal, const char* path, int filter);
 // task.
 bool HasHeightField(const Fractal* fractal);
 
+// The two pictures a height field's POV-Ray scene at path brings along,
+// each MAX_PATH bytes: "<folder><name>_files\<name>_img.png" (the colours)
+// and "..._fld.png" (the heights).
+void PovPackagePictures(const char* path, char* image, char* heights);
+
 // The writers (the worker calls them; tests too). False with
 // WorkerErrorCode set on failure, or when cancelled.
 bool ExportObj(Fractal* fractal, const char* path);

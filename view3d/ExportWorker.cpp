@@ -26,8 +26,7 @@ bool WritePovPackage(Fractal* f, const char* path)
     _splitpath(path, drive, folder, name, extension);
     char files[MAX_PATH], image[MAX_PATH], heights[MAX_PATH];
     snprintf(files, sizeof files, "%s%s%s_files", drive, folder, name);
-    snprintf(image, sizeof image, "%s\\%s_img.png", files, name);
-    snprintf(heights, sizeof heights, "%s\\%s_fld.png", files, name);
+    PovPackagePictures(path, image, heights);
     if (!CreateDirectoryA(files, nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
         WorkerErrorCode = 1;
         return false;
@@ -43,6 +42,14 @@ bool WritePovPackage(Fractal* f, const char* path)
 }
 
 }  // namespace
+
+void PovPackagePictures(const char* path, char* image, char* heights)
+{
+    char drive[_MAX_DRIVE], folder[_MAX_DIR], name[_MAX_FNAME], extension[_MAX_EXT];
+    _splitpath(path, drive, folder, name, extension);
+    snprintf(image, MAX_PATH, "%s%s%s_files\\%s_img.png", drive, folder, name, name);
+    snprintf(heights, MAX_PATH, "%s%s%s_files\\%s_fld.png", drive, folder, name, name);
+}
 
 bool HasHeightField(const Fractal* f)
 {

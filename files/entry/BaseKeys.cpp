@@ -131,19 +131,16 @@ void ReadInt(const char* text, int* field)
         *field = v;
 }
 
-// The widest or highest image an entry may ask for, as the tools take it:
-// a window of billions of pixels is no size, and the entry keeps its own.
-const int kLargestImageSide = 16384;
-
+// A side beyond LARGEST_IMAGE_SIDE leaves the entry its own.
 void ReadImageSide(Fractal* fractal, const char* key, const char* text, int* field)
 {
     int v;
-    if (SpellsIntValue(text, &v) && v >= 1 && v <= kLargestImageSide) {
+    if (SpellsIntValue(text, &v) && v >= 1 && v <= LARGEST_IMAGE_SIDE) {
         *field = v;
         return;
     }
     std::string message = EntryFormat("Entry %s: %s=%s is not an image size of 1 to %d: it is not read", fractal->name,
-                                      key, text, kLargestImageSide);
+                                      key, text, (int)LARGEST_IMAGE_SIDE);
     RefuseEntryItem(message.c_str());
 }
 

@@ -15,6 +15,10 @@ std::string EntryFormat(const char* format, ...) __attribute__((format(ms_printf
 // for a non-finite value.
 std::string ExactNumber(const char* format, double value);
 
+// The widest or highest image an entry or an animation's frames may ask
+// for: a window of billions of pixels is no size.
+enum { LARGEST_IMAGE_SIDE = 16384 };
+
 // Values read into bytes and colour components, clamped into 0..255 (256
 // becomes 255, not 0).
 inline int ClampByte(int value)

@@ -455,10 +455,12 @@ bool RefusesToWriteOverPartlyReadFile(const FractalFolder* folder, const char* p
     // folder: the file written over would lose it.
     if (folder->partlyReadFile.empty() || !SameFilePath(folder->partlyReadFile.c_str(), path))
         return false;
+    const std::string what = folder->Kind() == FOLDER_ANIMATION ? "animation" : "folder";
     std::string text = "The file " + std::string(path) +
                        " was read with errors or only in part: the Messages window names what of it could not be "
-                       "read, and the folder does not hold that text.\nSaving the folder into this file would lose "
-                       "it, so the file is not written over. Please save the folder into another file.";
+                       "read, and the " + what + " does not hold that text.\nSaving the " + what +
+                       " into this file would lose it, so the file is not written over. Please save the " + what +
+                       " into another file.";
     g_ErrorBox.Show("Error", text.c_str());
     return true;
 }

@@ -136,6 +136,84 @@ TEST_F(AnimationData, KeysAndSettingsReadBack)
     delete loaded;
 }
 
+// Texts the writer continues over lines read back whole where a piece
+// begins with ';' inside its quotes: a Comment's " ;-) " or an Address's
+// " ; " just past a cut, a key's credits cut just before their ';'. Once
+// such a piece read as a comment: the text came back cut, said as damage,
+// and spxanim rewrite refused the program's own file (exit 1).
+TEST_F(AnimationData, ContinuedTextsReadBackWholeWhereAPieceBeginsWithASemicolon)
+{
+    using Fill = void (*)(FractalFolder*, Fractal*, const std::string&);
+    using Read = std::string (*)(FractalFolder*);
+    const struct {
+        const char* what;
+        const char* piece;  // how a piece of the item begins after its cut (the file is text: CR LF)
+        Fill fill;          // the text, its cut moved by the padding
+        Read read;
+    } cases[] = {
+        {"a comment's smile", "\\\r\n  ;-) ",
+         [](FractalFolder* a, Fractal*, const std::string& pad) {
+             strcpy(a->Comment, (pad + " ;-) and a tail long enough to be continued once more").c_str());
+         },
+         [](FractalFolder* a) { return std::string(a->Comment); }},
+        // The author moves the address along its line.
+        {"an address's semicolon", "\\\r\n  ; ",
+         [](FractalFolder* a, Fractal*, const std::string& pad) {
+             strcpy(a->Author, "Someone");
+             strcpy(a->Address, (pad + " ; Town").c_str());
+         },
+         [](FractalFolder* a) { return std::string(a->Address); }},
+        {"a key's credits", "\\\r\n  ;1/2/2020",
+         [](FractalFolder*, Fractal* key, const std::string& pad) {
+             key->ClearCredits();
+             for (const std::string& author : {pad, std::string("Someone else"), std::string("A third")})
+                 key->credits.Append(new CreditEntry(author.c_str(), 2020, 1, 2, 3, 4));
+         },
+         [](FractalFolder* a) {
+             // The save adds its own record, of no author.
+             std::string authors;
+             for (ListNode* n = static_cast<Fractal*>(a->keys.GetHead())->credits.GetHead(); n; n = n->next)
+                 if (static_cast<CreditEntry*>(n)->author[0])
+                     authors += static_cast<CreditEntry*>(n)->author + std::string("|");
+             return authors;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string written, text;
+        for (size_t pad = 1; pad < 72 && written.find(c.piece) == std::string::npos; pad++) {
+            FractalFolder source("", "Source", FOLDER_ANIMATION, false, false);
+            Fractal* key = new Fractal(FT_PLASMA, 0);
+            key->SetName("Key");
+            key->folder = &source;
+            source.keys.Append(key);
+            c.fill(&source, key, std::string(pad, 'x'));
+            text = c.read(&source);
+            ASSERT_TRUE(SaveAnimationDataFile(&source, path.c_str()));
+            written = ReadWholeFile(path);
+            source.keys.Remove(key);
+            delete key;
+        }
+        ASSERT_NE(std::string::npos, written.find(c.piece)) << "no cut before the ';':\n" << written;
+
+        // Read whole, and then saved over itself by the program's own
+        // rewrite: what it wrote reads back whole again.
+        for (int reading = 0; reading < 2; reading++) {
+            DeleteAllMessages();
+            FractalFolder* loaded = nullptr;
+            EXPECT_EQ(1, Load(&loaded));
+            EXPECT_EQ(text, c.read(loaded));
+            EXPECT_EQ("", TakeMessages());
+            EXPECT_EQ("", loaded->partlyReadFile);
+            delete loaded;
+            if (reading == 0) {
+                ToolRun same = RunSibling("spxanim.exe", "rewrite \"" + path + "\" \"" + path + "\"");
+                EXPECT_EQ(0u, same.exitCode) << same.output << same.errors;
+            }
+        }
+    }
+}
+
 // Blocks before the settings are no keys; an entry that the reader
 // refuses is dropped and the others stay.
 TEST_F(AnimationData, BlocksBeforeTheSettingsAndRefusedEntries)
@@ -440,10 +518,13 @@ TEST_F(AnimationData, ALoadAbortedBetweenKeysKeepsTheSaveOffTheFile)
 
 // The settings' numbers are read whole, by the entries' rule: a whole
 // number may be spelt as a real, a quoted one is read as it stands; any
-// other text is said with the item, left out (the default stays) and the
-// file read with errors, which no save writes over. Once "Width=1e3" read
-// as 1, "FPS=1e9" as 1, "Width="16"" as 0 and "Height=2.5" as 2, without a
-// word.
+// other text, or a number no animation can have (a frame's side beyond 1
+// to 16384, a frame rate beyond 1 to 90), is said with the item, left out
+// (the default stays) and the file read with errors, which no save writes
+// over. Once "Width=1e3" read as 1, "FPS=9e1" as 9, "Width="16"" as 0 and
+// "Height=2.5" as 2, without a word; "FPS=-5" wrote an AVI of 2147483647
+// frames a second, "Width=0" frames of 640 x 480, and "Width=-16" ran out
+// of memory.
 TEST_F(AnimationData, SettingsNumbersAreReadWholeOrSaid)
 {
     const struct {
@@ -453,7 +534,20 @@ TEST_F(AnimationData, SettingsNumbersAreReadWholeOrSaid)
         const char* said;  // null: read without a word
     } cases[] = {
         {"Width=1e3", &Animation::Width, 1000, nullptr},
-        {"FPS=1e9", &Animation::FPS, 1000000000, nullptr},
+        {"FPS=9e1", &Animation::FPS, 90, nullptr},
+        {"Height=16384", &Animation::Height, 16384, nullptr},
+        {"FPS=-5", &Animation::FPS, 15, "The animation settings: the value of FPS lies outside 1 to 90 (-5); the item is "
+                                        "left out."},
+        {"FPS=0", &Animation::FPS, 15, "The animation settings: the value of FPS lies outside 1 to 90 (0); the item is "
+                                       "left out."},
+        {"FPS=2147483647", &Animation::FPS, 15, "The animation settings: the value of FPS lies outside 1 to 90 "
+                                                "(2147483647); the item is left out."},
+        {"Width=0", &Animation::Width, 320, "The animation settings: the value of Width lies outside 1 to 16384 (0); "
+                                            "the item is left out."},
+        {"Width=-16", &Animation::Width, 320, "The animation settings: the value of Width lies outside 1 to 16384 "
+                                              "(-16); the item is left out."},
+        {"Height=16385", &Animation::Height, 240, "The animation settings: the value of Height lies outside 1 to "
+                                                  "16384 (16385); the item is left out."},
         {"Width=\"16\"", &Animation::Width, 16, nullptr},
         {"Endframe=2.5e3", &Animation::Endframe, 2500, nullptr},
         {"Height=2.5", &Animation::Height, 240,
@@ -475,6 +569,82 @@ TEST_F(AnimationData, SettingsNumbersAreReadWholeOrSaid)
         EXPECT_EQ(c.said ? path : "", loaded->partlyReadFile) << c.item;
         delete loaded;
     }
+}
+
+// A file marked as UTF-8 is read as UTF-8 into the system's code page
+// (the tests' is 1252): "café" is caf\xe9, where it was read byte by byte
+// as "cafÃ©" and named the frames so. A character the code page lacks,
+// and bytes that are no UTF-8 under the mark, are said and the file read
+// with errors; a file without the mark reads as it always did.
+TEST_F(AnimationData, FilesMarkedAsUtf8AreReadAsUtf8)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const struct {
+        const char* what;
+        std::string text;  // the settings' items, on the block's second line
+        const char* name;
+        const char* author;
+        const char* said;  // after "The file PATH "; null: nothing
+    } cases[] = {
+        {"accents", mark + "AnimName=caf\xC3\xA9 Author=\"Jos\xC3\xA9 M\xC3\xBCller \xE2\x82\xAC\"", "caf\xe9",
+         "Jos\xe9 M\xfcller \x80", nullptr},
+        {"a letter the code page lacks", mark + "AnimName=caf\xC3\xA9 Author=\"\xCE\xA9 and \xE2\x88\x9E\"",
+         "caf\xe9", "? and ?",
+         "holds 2 characters that the system's code page cannot hold (the first in line 2), read as '?'."},
+        {"bytes that are no UTF-8", mark + "AnimName=caf\xE9", "caf\xe9", "",
+         "is marked as UTF-8 text but holds bytes that are no UTF-8 (the first in line 2): it is read byte by byte."},
+        {"no mark", "AnimName=caf\xC3\xA9", "caf\xC3\xA9", "", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string head = c.text.compare(0, 3, mark) == 0 ? mark : "";
+        ASSERT_TRUE(WriteWholeFile(path, head + "AnimDataSpecification {\r\n " + c.text.substr(head.size()) +
+                                             "\r\n}\r\n$1$A {\r\n Type=Plasma\r\n}\r\n"));
+        DeleteAllMessages();
+        FractalFolder* loaded = nullptr;
+        EXPECT_EQ(1, Load(&loaded));
+        EXPECT_STREQ(c.name, loaded->AnimName);
+        EXPECT_STREQ(c.author, loaded->Author);
+        EXPECT_EQ(c.said ? "The file " + path + " " + c.said + "\n" : "", TakeMessages());
+        EXPECT_EQ(c.said ? path : "", loaded->partlyReadFile);
+        delete loaded;
+    }
+}
+
+// A run takes the settings as they were read (spxanim run): a name in a
+// file marked as UTF-8 names the pictures with its accent, where the first
+// was cafÃ©01.png; a frame rate no animation can have leaves the AVI at
+// the default 15 frames a second, where "FPS=-5" wrote 2147483647 with
+// exit 0.
+TEST_F(AnimationData, RunsTakeTheSettingsAsRead)
+{
+    const std::string folder = path + ".frames";
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string keys = "\r\n}\r\n$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n";
+    const std::string settings = "AnimDataSpecification {\r\n Width=8 Height=8 Endframe=1 ";
+
+    ASSERT_TRUE(WriteWholeFile(path, "\xEF\xBB\xBF" + settings + "AnimName=caf\xC3\xA9" + keys));
+    ToolRun pictures = RunSibling("spxanim.exe", "run \"" + path + "\" --png-series \"" + folder + "\"");
+    EXPECT_EQ(0u, pictures.exitCode) << pictures.output << pictures.errors;
+    const std::string picture = folder + "\\caf\xe9" "01.png";
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(picture.c_str())) << pictures.output;
+    DeleteFileA(picture.c_str());
+
+    ASSERT_TRUE(WriteWholeFile(path, settings + "FPS=-5" + keys));
+    const std::string avi = folder + "\\rate.avi";
+    ToolRun video = RunSibling("spxanim.exe", "run \"" + path + "\" --avi \"" + avi + "\"");
+    EXPECT_EQ(0u, video.exitCode) << video.output << video.errors;
+    EXPECT_NE(std::string::npos, video.output.find("the value of FPS lies outside 1 to 90 (-5)")) << video.output;
+    // The video stream's header: its rate over its scale.
+    const std::string bytes = ReadWholeFile(avi);
+    const size_t header = bytes.find("strh");
+    ASSERT_TRUE(header != std::string::npos && bytes.compare(header + 8, 4, "vids") == 0);
+    uint32_t scale = 0, rate = 0;
+    memcpy(&scale, bytes.data() + header + 28, 4);
+    memcpy(&rate, bytes.data() + header + 32, 4);
+    EXPECT_EQ(15u, scale ? rate / scale : 0u) << rate << "/" << scale;
+    DeleteFileA(avi.c_str());
+    RemoveDirectoryA(folder.c_str());
 }
 
 TEST_F(AnimationData, MissingOrEmptyFilesReadNothing)

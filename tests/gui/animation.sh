@@ -13,7 +13,8 @@
 # saved one back: its first key selected and named, its name on the
 # settings page, and nothing of it marked changed in the Fractal Tree. A
 # file with a key the reader refuses is loaded with the key named in the
-# Messages window, and Save never writes over it (the box says why).
+# Messages window, and Save, offering that file, never writes over it (the
+# box says why, in the animation's words).
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -213,8 +214,10 @@ probe raise "$ANIM" >/dev/null || true
 click_control "$ANIM" 515
 SAVE_TITLE="Please specify a name for the animation data file..."
 DIALOG=$(probe window - "$SAVE_TITLE" 30000) || fail "no save requester"
-probe settext "$DIALOG" 1148 "$(windows_path "$WORK/broken.anim")" >/dev/null || fail "no file name field"
-save_over_partly_read_file_refused "$DIALOG" "$SAVE_TITLE" animation-refused
+# The file the animation came from, in its folder: OK saves there.
+wait_read "the name the save requester offers" broken.anim probe text "$DIALOG" 1148
+save_over_partly_read_file_refused "$DIALOG" "$SAVE_TITLE" animation-refused \
+    "Saving the animation into this file would lose it, so the file is not written over."
 cmp -s "$WORK/broken.kept" "$WORK/broken.anim" || fail "broken.anim was written over"
 
 step "ends cleanly"

@@ -346,9 +346,10 @@ keep_screen() {
 # OK in the save requester $1 (titled $2) for a file the program read with
 # errors: Yes to the requester's question whether to replace the file,
 # then the error box that refuses to write over it (kept as screenshot
-# $3), answered.
+# $3; its text holds $4, by default "so the file is not written over"),
+# answered.
 save_over_partly_read_file_refused() {
-    local box text
+    local box text words=${4:-so the file is not written over}
     SAVE_REQUESTER=$1 SAVE_TITLE=$2
     probe click "$1" 1 >/dev/null || fail "no OK button"
     within 20 replace_asked || fail "replacing the file was not asked about"
@@ -356,7 +357,7 @@ save_over_partly_read_file_refused() {
     box=$(probe window '#32770' Error "$(ms 20)") || fail "no box refused the save"
     keep_screen "$3"
     text=$(probe text "$box" 65535) || text=""
-    grep -q "so the file is not written over" <<<"$text" || fail "the box says: $text"
+    grep -q -F "$words" <<<"$text" || fail "the box says: $text"
     probe answer Error 1 "$(ms 20)" >/dev/null || fail "the box could not be answered"
 }
 # The save requester $SAVE_REQUESTER asks whether to replace the file, in

@@ -125,3 +125,50 @@ TEST(InputGuard, NoToolWritesAnotherKindOverItsInput)
     EXPECT_EQ(0u, converted.exitCode) << converted.errors;
     EXPECT_NE(std::string::npos, ReadWholeFile(temp / "frames.par").find("{")) << converted.output;
 }
+
+// The outputs a tool names itself are checked against its input as OUT
+// is: a run's pictures, named by the animation's name and frame number,
+// and the pictures a height field's POV-Ray scene brings along. Once,
+// spxanim run of an animation file named x01.png with AnimName=x wrote its
+// first frame over it, with exit 0.
+TEST(InputGuard, NoToolWritesAnOutputItNamesItselfOverItsInput)
+{
+    TempFolder temp;
+    InTempFolder inside(temp.Path());
+    temp.MakeFolder("sub");
+    temp.MakeFolder("scene_files");
+    const std::string animation = "AnimDataSpecification {\r\n Width=8 Height=8 Endframe=1 AnimName=x\r\n}\r\n"
+                                  "$1$A {\r\n Type=Plasma\r\n}\r\n$2$B {\r\n Type=Plasma\r\n}\r\n";
+    ASSERT_TRUE(WriteWholeFile(temp / "x01.png", animation));
+    ASSERT_TRUE(WriteWholeFile(temp / "scene_files\\scene_img.png", kParameters));
+    ASSERT_TRUE(WriteWholeFile(temp / "scene_files\\scene_fld.png", kParameters));
+    const struct {
+        const char* tool;
+        const char* command;
+        const char* input;
+        std::string refused;  // the output named, before " is the input"
+        const char* refusal;
+    } cases[] = {
+        {"spxanim.exe", "run x01.png --png-series .", "x01.png", temp / "x01.png",
+         "(an animation file): a PNG picture is not written over it"},
+        {"spxanim.exe", "run x01.png --png-series sub\\..", "x01.png", temp / "x01.png",
+         "(an animation file): a PNG picture is not written over it"},
+        {"spx3d.exe", "export scene_files\\scene_img.png --entry Spot --pov scene.pov", "scene_files\\scene_img.png",
+         "scene_files\\scene_img.png", "(a parameter file): a PNG picture is not written over it"},
+        {"spx3d.exe", "export scene_files\\scene_fld.png --entry Spot --pov scene.pov", "scene_files\\scene_fld.png",
+         "scene_files\\scene_fld.png", "(a parameter file): a PNG picture is not written over it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.command);
+        const std::string before = ReadWholeFile(temp / c.input);
+        ToolRun run = RunSibling(c.tool, c.command);
+        EXPECT_EQ(1u, run.exitCode) << run.output << run.errors;
+        EXPECT_NE(std::string::npos, run.errors.find(c.refused + " is the input " + c.input + " " + c.refusal))
+            << run.errors;
+        EXPECT_TRUE(ReadWholeFile(temp / c.input) == before);
+    }
+    // Pictures of another name are written beside it.
+    ToolRun run = RunSibling("spxanim.exe", "run x01.png --png-series sub");
+    EXPECT_EQ(0u, run.exitCode) << run.output << run.errors;
+    EXPECT_NE(std::string::npos, ReadWholeFile(temp / "sub\\x01.png").find("PNG"));
+}

@@ -55,6 +55,13 @@ int RunExport3DCommand(int argc, char** argv)
     }
     if (RefusesToWriteOverInput(kTool, target.path, FK_SCENE, {options.file}))
         return 1;
+    // The pictures a height field's scene brings along are named by the
+    // tool, and checked as OUT is.
+    char image[MAX_PATH], heights[MAX_PATH];
+    PovPackagePictures(target.path, image, heights);
+    if (target.filter == EXPORT_POV && (RefusesToWriteOverInput(kTool, image, FK_PNG, {options.file}) ||
+                                        RefusesToWriteOverInput(kTool, heights, FK_PNG, {options.file})))
+        return 1;
     Fractal* f = nullptr;
     // An entry read with a warning (a 3D setting such as the grid size out
     // of its range) would export something else than it says.

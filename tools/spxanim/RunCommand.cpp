@@ -71,6 +71,24 @@ std::string FullPath(const char* path)
     return n > 0 && n < sizeof full ? std::string(full) : std::string(path);
 }
 
+// The pictures a run names itself are checked against FILE as OUT is:
+// an animation file named like one of its pictures would be written
+// over with that frame.
+bool RefusesPicturesOverInput(const FractalFolder* folder, const char* input)
+{
+    int frames = 0, keys = 0;
+    folder->CountFrames(&frames, &keys);
+    const int first = folder->Startframe > 1 ? folder->Startframe : 1;
+    const int last = folder->Endframe >= 1 && folder->Endframe < frames ? folder->Endframe : frames;
+    char picture[MAX_PATH];
+    for (int frame = first; frame <= last; frame++) {
+        AnimationPictureName(picture, sizeof picture, g_OutputFolder.c_str(), g_OutputName.c_str(), frame, frames);
+        if (RefusesToWriteOverInput("spxanim", picture, FK_PNG, {input}))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int RunRunCommand(int argc, char** argv)
@@ -109,6 +127,8 @@ int RunRunCommand(int argc, char** argv)
         g_OutputFolder = FullPath(series);
         g_OutputName = folder->AnimName;
         folder->Savemode = 0;
+        if (RefusesPicturesOverInput(folder, a.files[0].c_str()))
+            return 1;
     }
 
     PostToThisThread();

@@ -85,10 +85,10 @@ END_TABLE(AnimationKeyFramePath)
 // The page 1 "&Settings".
 TABLE(AnimationSettings, 500)
 ROW(CT_NUMBEREDIT, NK_INTEGER, width, 520, 0, "&Width",
-    AnimationSettingsGrid, CELL(3, 3, 2, 1), 0, 20, 50000, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
+    AnimationSettingsGrid, CELL(3, 3, 2, 1), 0, 20, 16384, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
     "The width of the frames in pixels.")
 ROW(CT_NUMBEREDIT, NK_INTEGER, height, 521, 0, "&Height",
-    AnimationSettingsGrid, CELL(3, 5, 2, 1), 0, 20, 50000, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
+    AnimationSettingsGrid, CELL(3, 5, 2, 1), 0, 20, 16384, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
     "The height of the frames in pixels.")
 ROW(CT_NUMBEREDIT, NK_INTEGER, startframe, 522, 0, "&Startframe",
     AnimationSettingsGrid, CELL(8, 3, 2, 1), 0, 1, 50000, NO_EXTRA, ON_TAB(AnimationMain, tab, 1), NO_KEYS,
