@@ -122,7 +122,6 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
             loaded++;
         else
             whole = false;   // a comment entry or one without a name
-
         if (!empty.empty())
             warn("holds " + empty + ": it draws nothing.");
         if (WorkerCancelState != 0)
