@@ -203,11 +203,6 @@ bool ReadYesNoValue(const char* text, bool* out)
     return true;
 }
 
-std::string ItemPlace()
-{
-    return t_Item != nullptr ? t_Item->place : std::string();
-}
-
 bool ItemNumbersHoldable()
 {
     if (t_Item == nullptr || t_Item->unholdable == nullptr)

@@ -81,9 +81,6 @@ void SayItemRefused(const char* words, const char* part = nullptr);
 bool ReadNameValue(const char* text, const char* const* names, int* out);
 // A switch written "yes" or "no" (without case); refused as above.
 bool ReadYesNoValue(const char* text, bool* out);
-// The item's entry as a refusal names it: "Entry NAME", "Layer 2.1 of
-// entry NAME", "Gradient NAME"; empty outside an item's reading.
-std::string ItemPlace();
 // False, and the item's refusal said once, when the item being read holds
 // a number no double holds: each reader of an item's numbers asks first.
 bool ItemNumbersHoldable();
