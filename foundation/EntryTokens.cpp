@@ -2,6 +2,8 @@
 // searches track quotes and ';' comments in one forward pass each.
 #include "foundation/EntryTokens.h"
 
+#include "foundation/NumberSpelling.h"
+
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -197,8 +199,10 @@ void LookupKeywordOrNumber(const char* word, const char* const* table, int* valu
             return;
         }
     }
+    // The whole text, as every number of a file is read: "12,5" is no
+    // colour 12, "1e3" is 1000.
     int number;
-    if (sscanf(word, "%d", &number) == 1) {
+    if (ReadIntText(word, &number) == NUMBER_READ) {
         *value = number;
         *kind = 2;
         return;

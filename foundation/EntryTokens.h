@@ -45,8 +45,8 @@ const char* FindCharAtTopLevel(const char* text, char ch);
 void ReplaceAll(char* text, const char* pattern, const char* replacement);
 
 // The index of word in the null-terminated table (without case); else the
-// decimal number the word spells, or 0.
+// whole number of 32 bits the word spells whole (NumberSpelling.h), or 0.
 int LookupKeyword(const char* word, const char* const* table);
-// kind 1: value = the index in table; kind 2: value = the number the word
-// spells; kind 0: neither, value untouched.
+// kind 1: value = the index in table; kind 2: value = the whole number the
+// word spells whole; kind 0: neither, value untouched.
 void LookupKeywordOrNumber(const char* word, const char* const* table, int* value, int* kind);

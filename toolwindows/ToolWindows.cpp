@@ -481,10 +481,16 @@ void ToggleToolWindow(int id)
     ToolWindowEntry* entry = FindToolWindowEntry(id);
     if (entry == NULL)
         return;
-    if (*entry->definition->slot != NULL)
+    if (*entry->definition->slot != NULL) {
         CloseToolWindow(id, true);
-    else
-        OpenToolWindow(id);
+        return;
+    }
+    OpenToolWindow(id);
+    // The user asked for the window: docked, it shows whole where the pane
+    // can hold it, even when its placement kept it rolled up.
+    PFrameWindow* opened = *entry->definition->slot;
+    if (opened != NULL && g_DockContainer != NULL)
+        g_DockContainer->OpenInView(opened);
 }
 
 int DestroyToolWindow(const WindowDefinition* definition, const ControlDescriptor* table, bool deleteWindow)

@@ -451,6 +451,17 @@ void PContainer::ScrollIntoView(PFrameWindow* window)
     }
 }
 
+void PContainer::OpenInView(PFrameWindow* window)
+{
+    if (window == NULL || window->windowType != WT_DOCKED || window->container != this)
+        return;
+    FreezeStack();
+    if (window->rolledUpByUser && !window->rolledUpForHiding)
+        window->Restore(false, false);
+    ScrollIntoView(window);
+    ThawStack();
+}
+
 void PContainer::Redraw()
 {
     if (hwnd != NULL)

@@ -57,6 +57,11 @@ public:
     // its caption and as much of itself as the pane holds (nothing when it
     // is in view already or not docked here).
     void ScrollIntoView(PFrameWindow* window);
+    // Opens a docked window the user chose from a menu and scrolls it into
+    // view: one rolled up by the user or by the first run's fitting comes
+    // down, one rolled up for having nothing to show for the fractal stays
+    // so.
+    void OpenInView(PFrameWindow* window);
     // On the program's first run the default stack may be taller than the
     // pane: from its end upwards, the open windows that do not fit are
     // rolled up to their titles (the first stays open), so that every

@@ -488,9 +488,14 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
     case HK_COLCYC:
         ReadInt(value, &h->ColCyc);
         return 1;
-    case HK_COLCYCUP:
-        ReadInt(value, &h->ColCycUp);
+    case HK_COLCYCUP: {
+        // Older versions wrote the step here ("1.500"): its whole part is
+        // the direction.
+        double up;
+        if (ReadRealValue(value, &up))
+            h->ColCycUp = (int)fmax(-2147483648.0, fmin(2147483647.0, trunc(up)));
         return 1;
+    }
     case HK_COLCYCSPEED:
         ReadReal(value, &h->ColCycSpeed);
         return 1;

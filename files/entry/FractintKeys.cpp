@@ -3,6 +3,7 @@
 // formula slots (iteration, inside and outside colouring), Fractint's
 // packed colour string, and the transformations that stand in for an
 // inversion or a skewed view of such entries.
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -20,6 +21,7 @@
 #include "files/entry/AttractorSections.h"
 #include "files/entry/BaseKeys.h"
 #include "foundation/EntryTokens.h"
+#include "foundation/NumberSpelling.h"
 #include "files/entry/OldKeyValues.h"
 #include "formulas/FormulaLookup.h"
 
@@ -62,6 +64,10 @@ const char* const kFractintOutside[] = {"dummyparam", "iter", "real", "imag", "m
                                         "summ", "atan", "potential", "tdis", NULL};
 const char* const kFractintInside[] = {"dummyparam", "maxiter", "zmag", "bof60", "bof61", "epsiloncross",
                                        "period", NULL};
+// Fractint's colourings that the program does not have: passed by, the
+// slot's default kept, as its other modes are.
+const char* const kFractintInsideElsewhere[] = {"startrail", "atan", "fmod", NULL};
+const char* const kFractintOutsideElsewhere[] = {"fmod", NULL};
 const char* const kOldOutside[] = {"iter", "real", "imag", "mult",  "summ", "atan", "arg", "potential",
                                    "Real2", "Imag2", "Mult2", "Div2", "Summ2", "P-Dist", NULL};
 const char* const kOldInside[] = {"maxiter", "zmag", "Supremum", "bof60", "SupIndex", "bof61", NULL};
@@ -119,7 +125,48 @@ void SetAllThree(const Context& c, const char* name, double v)
     SetInsideAndOutside(c, name, v);
 }
 
-// Yes/no style words with their numbers, else an integer.
+// Whether value is one of names (without case).
+bool InTable(const char* value, const char* const* names)
+{
+    for (int i = 0; names[i]; i++)
+        if (Is(value, names[i]))
+            return true;
+    return false;
+}
+
+// A name of the row's table (*named set, *out its index) or a whole
+// number of 32 bits (*out the number); any other text is said as the
+// item's refusal and the result is false. A number that is no whole one
+// is said as the number rule says it.
+bool ReadNameOrWholeNumber(const char* value, const char* const* names, int* out, bool* named)
+{
+    int v = 0, kind = 0;
+    LookupKeywordOrNumber(value, names, &v, &kind);
+    *named = kind == 1;
+    if (kind != 0 && ItemNumbersHoldable()) {
+        *out = v;
+        return true;
+    }
+    double real;
+    if (kind != 0 || ReadRealText(value, &real) != NUMBER_NONE || UnholdableNumber(value))
+        return ReadIntValue(value, out);
+    SayItemRefused("is none of the names its key takes and no number");
+    return false;
+}
+
+// Fractint's calculation modes other than its passes: boundary tracing,
+// diffusion, guessing (with the pass it stops at), orbits, perturbation,
+// synchronous orbits and tesseral. The program has none of them.
+bool IsFractintCalculationMode(const char* value)
+{
+    if (!value[0] || !strchr("bdgopst", tolower((unsigned char)value[0])))
+        return false;
+    return value[1] == 0 || (tolower((unsigned char)value[0]) == 'g' && isdigit((unsigned char)value[1]) &&
+                             value[2] == 0);
+}
+
+// Yes/no style words with their numbers, else a whole number; any other
+// text is said.
 bool ReadWordOrInt(const char* value, const char* const* words, const int* numbers, int* out)
 {
     for (int i = 0; words[i]; i++)
@@ -127,7 +174,20 @@ bool ReadWordOrInt(const char* value, const char* const* words, const int* numbe
             *out = numbers[i];
             return true;
         }
-    return ReadIntValue(value, out);
+    static const char* const noNames[] = {NULL};
+    bool named;
+    return ReadNameOrWholeNumber(value, noNames, out, &named);
+}
+
+// The index of value among names (without case), else -1 with the item's
+// refusal said.
+int LookupName(const char* value, const char* const* names)
+{
+    for (int i = 0; names[i]; i++)
+        if (Is(value, names[i]))
+            return i;
+    SayItemRefused("is none of the names its key takes");
+    return -1;
 }
 
 int TruncatedInt(double v)
@@ -155,13 +215,17 @@ int ReadFractintTail(const Context& c, const char* key, const char* value)
     bool outside = Is(key, "OUTSIDE");
     if (!outside && !Is(key, "INSIDE"))
         return 0;
-    int v = 0, kind = 0;
-    LookupKeywordOrNumber(value, outside ? kFractintOutside : kFractintInside, &v, &kind);
+    if (InTable(value, outside ? kFractintOutsideElsewhere : kFractintInsideElsewhere))
+        return 1;
+    int v = 0;
+    bool named = false;
+    if (!ReadNameOrWholeNumber(value, outside ? kFractintOutside : kFractintInside, &v, &named))
+        return 1;
     NodeList* slot = outside ? Outside(c) : Inside(c);
     const char* choice = outside ? "iOutside" : "iInside";
-    if (kind == 1) {
+    if (named) {
         setSymbolReal(slot, choice, v);
-    } else if (kind == 2) {
+    } else {
         setSymbolReal(slot, choice, 0);
         setSymbolReal(slot, "iColorIndex", v);
     }
@@ -197,20 +261,20 @@ int ReadJulMand24Tail(const Context& c, const char* key, const char* value)
     if (shared >= 0)
         return shared;
     if (Is(key, "OUTSIDE")) {
-        static const char* const names[] = {"CPM", "DEM", "PHASE"};
-        for (int i = 0; i < 3; i++)
-            if (Is(value, names[i]))
-                setSymbolReal(Outside(c), "outside", i);
+        static const char* const names[] = {"CPM", "DEM", "PHASE", NULL};
+        int i = LookupName(value, names);
+        if (i >= 0)
+            setSymbolReal(Outside(c), "outside", i);
         return 1;
     }
     if (Is(key, "INSIDE")) {
-        static const char* const names[] = {"maxiter", "zmag", "Supremum", "bof60", "SupIndex", "bof61"};
-        for (int i = 0; i < 6; i++)
-            if (Is(value, names[i])) {
-                setSymbolReal(Inside(c), "inside", i);
-                if (i == 0)
-                    ApplySmoothMaxiterInside(c);
-            }
+        static const char* const names[] = {"maxiter", "zmag", "Supremum", "bof60", "SupIndex", "bof61", NULL};
+        int i = LookupName(value, names);
+        if (i >= 0) {
+            setSymbolReal(Inside(c), "inside", i);
+            if (i == 0)
+                ApplySmoothMaxiterInside(c);
+        }
         return 1;
     }
     return 0;
@@ -221,14 +285,18 @@ int ReadJulMandTail(const Context& c, const char* key, const char* value)
     int shared = ReadOldDecompositionKey(c, key, value);
     if (shared >= 0)
         return shared;
+    int choice;
+    bool named;
     if (Is(key, "OUTSIDE")) {
-        setSymbolReal(Outside(c), "outside", LookupKeyword(value, kOldOutside));
+        if (ReadNameOrWholeNumber(value, kOldOutside, &choice, &named))
+            setSymbolReal(Outside(c), "outside", choice);
         return 1;
     }
     if (Is(key, "INSIDE")) {
-        int inside = LookupKeyword(value, kOldInside);
-        setSymbolReal(Inside(c), "inside", inside);
-        if (inside == 0)
+        if (!ReadNameOrWholeNumber(value, kOldInside, &choice, &named))
+            return 1;
+        setSymbolReal(Inside(c), "inside", choice);
+        if (choice == 0)
             ApplySmoothMaxiterInside(c);
         return 1;
     }
@@ -463,6 +531,8 @@ int ReadOldKey(const Context& c, int which, char* value)
                           which == FK_KEY_TESTINF ? "testInf" : which == FK_KEY_TESTFIN ? "testFin" : "testCyc", v);
         return 1;
     case FK_KEY_PASSES:
+        if (IsFractintCalculationMode(value))
+            return 1;
         if (ReadRealValue(value, &v))
             c.block->Passes = TruncatedInt(v);
         return 1;
@@ -495,9 +565,12 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
     case FK_KEY_POTENTIAL:
         ReadPotential(c, value);
         return 1;
-    case FK_KEY_BAILOUTEST:
-        setSymbolReal(Formula(c), "bailouttest", LookupKeyword(value, kBailoutTests));
+    case FK_KEY_BAILOUTEST: {
+        bool named;
+        if (ReadNameOrWholeNumber(value, kBailoutTests, &i, &named))
+            setSymbolReal(Formula(c), "bailouttest", i);
         return 1;
+    }
     case FK_KEY_FINATTRACT: {
         static const char* const words[] = {"y", "yes", "n", "no", NULL};
         static const int numbers[] = {1, 1, 0, 0};
@@ -508,7 +581,16 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
         }
         return 0;
     }
-    case FK_KEY_DECOMP:
+    case FK_KEY_DECOMP: {
+        // Fractint writes the number of colours, then its own bailout for
+        // them after a '/', which the program has no setting for.
+        char* slash = strchr(value, '/');
+        double bailout;
+        if (slash) {
+            *slash = 0;
+            if (!ReadRealValue(slash + 1, &bailout))
+                return 1;
+        }
         if (!ReadWordOrInt(value, yesNo, yesNoValues, &i))
             return 1;
         if (c.fractint) {
@@ -518,6 +600,7 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
             setSymbolReal(Outside(c), "bDecomp", i);
         }
         return 1;
+    }
     case FK_KEY_PARAMS:
         ReadParams(c, value);
         return 1;
@@ -531,13 +614,14 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
     if (c.fractint) {
         switch (which) {
         case FK_KEY_RESET:
-            if (ReadRealValue(value, &v))
+            // Older Fractints wrote the key alone, later ones their version.
+            if (value[0] && ReadRealValue(value, &v))
                 SetAllThree(c, "version", v);
             return 1;
         case FK_KEY_PERIODICITY: {
             // Fractint's words: periodicity off, or on and shown.
-            static const char* const words[] = {"no", "show", NULL};
-            static const int numbers[] = {0, 1};
+            static const char* const words[] = {"no", "n", "yes", "y", "show", NULL};
+            static const int numbers[] = {0, 0, 1, 1, 1};
             if (ReadWordOrInt(value, words, numbers, &i))
                 c.block->Periodicity = i != 0 ? 2 : 0;
             return 1;
@@ -548,6 +632,8 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
                 setSymbolReal(Formula(c), "ismand", 0);
             else if (Is(value, "y") || Is(value, "yes") || Is(value, "1"))
                 setSymbolReal(Formula(c), "ismand", 1);
+            else
+                SayItemRefused("is none of the names its key takes");
             return 1;
         case FK_KEY_LOGMAP: {
             static const char* const words[] = {"yes", "no", "old", "auto", NULL};
@@ -557,9 +643,9 @@ int ReadEscapeTimeKey(const Context& c, int which, char* value)
             return 1;
         }
         case FK_KEY_BIOMORPH:
-            if (Is(value, "yes"))
+            if (Is(value, "yes") || Is(value, "y"))
                 v = 1;
-            else if (Is(value, "no"))
+            else if (Is(value, "no") || Is(value, "n"))
                 v = 0;
             else if (!ReadRealValue(value, &v))
                 return 1;
@@ -638,6 +724,10 @@ int ReadFormulaKeys(Fractal* fractal, const char* key, char* value, int oldType,
         int result = c.block ? ReadEscapeTimeKey(c, which, value) : -1;
         if (result >= 0)
             return result;
+        // Fractint writes its calculation mode for every type, also for
+        // those the program draws without a formula.
+        if (which == FK_KEY_PASSES && fractint && IsFractintCalculationMode(value))
+            return 1;
         return ConsumedWhenNotTaken(which) ? 1 : 0;
     }
     return ReadTail(c, key, value);

@@ -1,5 +1,6 @@
 // Light items in both directions. Factors and colour values keep every
-// digit they hold; colour components clamp into a byte.
+// digit they hold; a colour with a component beyond a byte is left out
+// aloud.
 #include "files/entry/LightItems.h"
 
 #include <ctype.h>
@@ -97,9 +98,15 @@ bool ReadLightKey(LightBlock& lights, const LightColourValues* colourValues, con
         int rgb[3];
         uint8_t* target = rest == "color" ? lights.colour[i] : lights.specular[i];
         int n = 0;
-        ReadIntParts(value, rgb, 3, &n);
+        if (!ReadIntParts(value, rgb, 3, &n))
+            return true;
         for (int k = 0; k < n; ++k)
-            target[k] = (uint8_t)ClampByte(rgb[k]);
+            if (rgb[k] < 0 || rgb[k] > 255) {
+                SayItemRefused("lies outside 0 to 255");
+                return true;
+            }
+        for (int k = 0; k < n; ++k)
+            target[k] = (uint8_t)rgb[k];
     } else if (rest == "enabled" || rest == "relative" || rest == "shadow") {
         uint8_t* flags = rest == "enabled" ? lights.enabled : rest == "relative" ? lights.relative : lights.shadow;
         flags[i] = _stricmp(value, "yes") == 0 ? 1 : 0;

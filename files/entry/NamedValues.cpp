@@ -1,8 +1,9 @@
 // The walk keeps the row and the field offset in step over every row, also
 // the ones it skips, because the blocks are packed in table order. Numbers
 // are printed by the Windows runtime's formatter so files match the
-// program's own; an integer beyond its row's range is left out aloud (the
-// 3D settings clamp it and keep a note), never wrapped.
+// program's own; an integer, a byte or a colour component beyond its row's
+// range is left out aloud (the 3D settings clamp it and keep a note), never
+// wrapped.
 #include "files/entry/NamedValues.h"
 
 #include <ctype.h>
@@ -111,10 +112,26 @@ double Limit(double value, double low, double high)
     return value < low ? low : value > high ? high : value;
 }
 
-// The colour components "r/g/b[/a]": each clamped into 0..255. A
-// component that is missing keeps its byte; one that is no whole number
-// leaves the item out whole.
-void ReadComponents(const char* text, unsigned char* field, int count)
+// A whole number beyond low..high: the 3D settings clamp it to the
+// nearer limit and note it (outOfRange); elsewhere it is left out aloud.
+// False when the value is not to be stored.
+bool WithinRow(int* v, double low, double high, bool* outOfRange)
+{
+    if (*v >= low && *v <= high)
+        return true;
+    if (!outOfRange) {
+        SayItemRefused(EntryFormat("lies outside %.0f to %.0f", low, high).c_str());
+        return false;
+    }
+    *outOfRange = true;
+    *v = (int)Limit(*v, low, high);
+    return true;
+}
+
+// The colour components "r/g/b[/a]", each a whole number of 0 to 255. A
+// component that is missing keeps its byte; one that is no whole number,
+// or lies beyond a byte, leaves the item out whole.
+void ReadComponents(const char* text, unsigned char* field, int count, bool* outOfRange)
 {
     int read[4];
     int n = 0;
@@ -126,7 +143,10 @@ void ReadComponents(const char* text, unsigned char* field, int count)
         p = slash ? slash + 1 : nullptr;
     }
     for (int i = 0; i < n; i++)
-        field[i] = (unsigned char)ClampByte(read[i]);
+        if (!WithinRow(&read[i], 0, 255, outOfRange))
+            return;
+    for (int i = 0; i < n; i++)
+        field[i] = (unsigned char)read[i];
 }
 
 // False for a decimal whose text is no number (the field keeps its value).
@@ -154,18 +174,8 @@ bool ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
             high = Limit(floor(row.maximum), low, high);
         }
         int v;
-        if (!ReadIntValue(text, &v))
+        if (!ReadIntValue(text, &v) || !WithinRow(&v, low, high, outOfRange))
             break;
-        if (v < low || v > high) {
-            // The 3D settings note the value and write it back as it came;
-            // elsewhere a value beyond the setting's range is left out.
-            if (!outOfRange) {
-                SayItemRefused(EntryFormat("lies outside %.0f to %.0f", low, high).c_str());
-                break;
-            }
-            *outOfRange = true;
-            v = (int)Limit(v, low, high);
-        }
         int32_t stored = v;
         memcpy(field, &stored, 4);
         break;
@@ -174,17 +184,17 @@ bool ReadField(const ParameterDescriptor& row, unsigned char* field, const char*
         double low = Limit(ceil(row.minimum), 0, 255);
         double high = Limit(floor(row.maximum), low, 255);
         int v;
-        if (ReadIntValue(text, &v))
-            field[0] = (unsigned char)Limit(v, low, high);
+        if (ReadIntValue(text, &v) && WithinRow(&v, low, high, outOfRange))
+            field[0] = (unsigned char)v;
         break;
     }
     case PT_BIGNUMBER:
         return !ItemNumbersHoldable() || ((BigNumber*)field)->Read(text);
     case PT_RGBA:
-        ReadComponents(text, field, 4);
+        ReadComponents(text, field, 4, outOfRange);
         break;
     case PT_RGB:
-        ReadComponents(text, field, 3);
+        ReadComponents(text, field, 3, outOfRange);
         break;
     case PT_TEXT:
         if (row.size > 0) {
@@ -275,6 +285,15 @@ void KeepTextureInFolder(Fractal* fractal, const char* key)
     strcpy(name, inside.c_str());
 }
 
+// Whether the row of key holds a 32-bit whole number.
+bool IsCountRow(const ParameterDescriptor* table, const char* key)
+{
+    for (const ParameterDescriptor* row = table; row->valueType != PT_END; row++)
+        if (row->key != NULL && strcasecmp(row->key, key) == 0)
+            return row->valueType == PT_INT || row->valueType == PT_CHOICE;
+    return false;
+}
+
 }  // namespace
 
 int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
@@ -290,8 +309,9 @@ int ReadDimsValue(Fractal* fractal, const char* key, const char* valueText)
         RefuseDecimalItem(fractal->name, key, valueText, nullptr);
         return 1;
     }
-    if (outOfRange && !fractal->outOfRange3D.item[0]) {
-        // Only whole numbers are noted out of range: the field holds an int32.
+    if (outOfRange && !fractal->outOfRange3D.item[0] && IsCountRow(GetDimsTable(), key)) {
+        // Only counts are noted out of range (the export's grid): the
+        // field holds an int32. A colour byte at its limit is a colour.
         OutOfRange3D& note = fractal->outOfRange3D;
         snprintf(note.item, sizeof note.item, "%s=%s", key, valueText);
         note.offset = offset;

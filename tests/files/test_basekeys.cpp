@@ -288,6 +288,7 @@ TEST_F(BaseKeys, NumbersClampOrKeepTheirField)
 {
     Fractal f(FT_PLASMA, 0);
     double step = f.header->ColCycStep;
+    f.header->ColCycUp = 0;
     EXPECT_EQ(1, Read(f, "ColCycUp", "1.500"));
     EXPECT_EQ(1, f.header->ColCycUp);
     EXPECT_EQ(step, f.header->ColCycStep);

@@ -137,6 +137,15 @@ TEST(EntryTokens, ReplaceAllAndKeywords)
     LookupKeywordOrNumber("-12", table, &value, &kind);
     EXPECT_EQ(2, kind);
     EXPECT_EQ(-12, value);
+    // A number is read whole or not at all: no colour 12 of "12,5".
+    LookupKeywordOrNumber("1e3", table, &value, &kind);
+    EXPECT_EQ(2, kind);
+    EXPECT_EQ(1000, value);
+    for (const char* text : {"12,5", "12x", "2.5", "1e10"}) {
+        LookupKeywordOrNumber(text, table, &value, &kind);
+        EXPECT_EQ(0, kind) << text;
+    }
+    EXPECT_EQ(0, LookupKeyword("12,5", table));
 }
 
 // Two items share a line, a third breaks it, an over-long item is cut into

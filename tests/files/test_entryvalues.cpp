@@ -127,7 +127,7 @@ TEST(NamedValues, WritesOnlyWhatDiffersInTheRowFormats)
     EXPECT_EQ("", Written(WriteParamsKey, standard, block));
 }
 
-TEST(NamedValues, ReadsEachRowTypeAndClampsToTheNearerLimit)
+TEST(NamedValues, ReadsEachRowTypeAndLeavesOutWhatLiesBeyondIt)
 {
     struct Case {
         const char* what;
@@ -160,12 +160,15 @@ TEST(NamedValues, ReadsEachRowTypeAndClampsToTheNearerLimit)
         {"an int that is no whole number is left out", "Count", "4.5", count, "0"},
         {"unparsable int keeps the value", "Count", "x", count, "0"},
         {"value name without case", "Mode", "on", mode, "1"},
-        {"byte above the maximum", "Level", "300", level, "200"},
-        {"byte below the minimum", "Level", "2", level, "10"},
+        {"byte at the maximum", "Level", "200", level, "200"},
+        {"byte above the maximum is left out", "Level", "300", level, "50"},
+        {"byte below the minimum is left out", "Level", "2", level, "50"},
         {"text is cut to its field", "Title", "abcdefghijklmnopqrstuvwxyz", title, "abcdefghijklmno"},
         {"choice has no range check", "Choice", "77", choice, "77"},
-        {"colour components clamp into 0..255", "Colour", "256/-4/7/255", rgba, "255/0/7/255"},
-        {"three-byte colour", "Light", "12/300/7", rgb, "12/255/7"},
+        {"colour components of 0..255", "Colour", "255/0/7/255", rgba, "255/0/7/255"},
+        {"a component beyond a byte leaves the colour out", "Colour", "256/-4/7/255", rgba, "0/0/0/0"},
+        {"three-byte colour", "Light", "12/255/7", rgb, "12/255/7"},
+        {"three-byte colour beyond a byte is left out", "Light", "12/300/7", rgb, "0/0/0"},
         {"limits beyond 32 bits take the int range", "Wide", "2147483647", wide, "2147483647"},
         {"negative side", "Wide", "-2147483648", wide, "-2147483648"},
         {"beyond 32 bits is left out", "Wide", "1e12", wide, "0"},
@@ -176,6 +179,17 @@ TEST(NamedValues, ReadsEachRowTypeAndClampsToTheNearerLimit)
         EXPECT_EQ(c.expected, c.field(block)) << c.what;
     }
 
+    // The 3D settings clamp a byte or a component to the nearer limit
+    // and note it, as they do an integer.
+    Block clamped = MakeBlock();
+    bool outOfRange = false;
+    EXPECT_EQ(1, ReadNamedValue(&clamped, kTable, "Level", "300", &outOfRange));
+    EXPECT_TRUE(outOfRange);
+    EXPECT_EQ(200, clamped.level);
+    outOfRange = false;
+    EXPECT_EQ(1, ReadNamedValue(&clamped, kTable, "Light", "7/-4/300", &outOfRange));
+    EXPECT_TRUE(outOfRange);
+    EXPECT_EQ("7/0/255", rgb(clamped));
     Block block = MakeBlock();
     EXPECT_EQ(1, ReadNamedValue(&block, kTable, "centre", "-1.25e-3"));
     EXPECT_TRUE(block.centre == BigNumber("-0.00125"));

@@ -1,12 +1,16 @@
 // The keys of older entries and of Fractint's files: the chain's conditions
 // (which keys are consumed, ignored or handed back per entry kind), the
 // formula parameters they set, Fractint's colour string, CORNERS with a
-// third corner, center-mag, PARAMS and FUNCTION.
+// third corner, center-mag, PARAMS and FUNCTION, and the values each key's
+// writer writes, read through the whole entry reader.
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "document/TypeParameters.h"
 #include "tests/document/DocumentTestSupport.h"
@@ -21,6 +25,7 @@
 #include "files/entry/BaseKeys.h"
 #include "foundation/Messages.h"
 #include "formulas/FormulaLoader.h"
+#include "tests/files/EntryTestSupport.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/TestData.h"
 
@@ -490,4 +495,197 @@ TEST_F(OldTransformations, SkewedCornersBecomeASkewStretchTransformation)
     EXPECT_EQ(-1, Value(t->parameters, "cCenter", 1));
     EXPECT_EQ(0.5, Value(t->parameters, "rRadius", 0));
     EXPECT_EQ(0, Value(t->parameters, "bAuto", 0));
+}
+
+namespace {
+
+// A value of the fractal read from an entry: 'f', 'i' and 'o' a formula
+// parameter of the iteration formula, the inside or the outside colouring
+// (its first component); 'P', 'R', 'M' and 'L' Passes, Periodicity,
+// MaxIter and the view's left edge; '-' none to look at (a compiled
+// formula keeps only the parameters its code reads, so Fractint's version
+// and bailout test show in the tests of OldKeys above).
+double EffectOf(Fractal* f, char slot, const char* name)
+{
+    EscapetimeParameters* b = TypeParameters<EscapetimeParameters>(f);
+    if (!b)
+        return -999;
+    NodeList* list = slot == 'f' ? &b->iteration.parameters : slot == 'i' ? &b->inside.parameters
+                     : slot == 'o' ? &b->outside.parameters : nullptr;
+    if (list)
+        return Value(*list, name);
+    switch (slot) {
+    case 'P': return b->Passes;
+    case 'R': return b->Periodicity;
+    case 'M': return b->MaxIter;
+    case 'L': return b->TopLeftR.ToDouble();
+    }
+    return -999;
+}
+
+class PeerKeys : public entrytest::EntryTest {};
+
+}  // namespace
+
+// Each key of Fractint's files and of the program's old keyword form, with
+// the values their writers write, reads without a word and leaves the file
+// unmarked; modes and colourings the program does not have (Fractint's
+// guessing or tesseral passes, its fmod inside) are passed by, the
+// default kept. A text that is none of what the key takes, and a number
+// the number rule refuses, is said once and marks the file.
+TEST_F(PeerKeys, ValuesTheirWritersWriteReadSilentlyOthersAreSaid)
+{
+    const char* const fractint = "reset=2004 type=lambda ";
+    const char* const old = "Type=Mandel ";
+    const double kept = NAN;   // what the head alone gives
+    const struct {
+        const char* head;
+        const char* items;
+        char slot;
+        const char* name;
+        double expected;
+        const char* said;   // null: read without a word
+    } cases[] = {
+        {"", "reset type=julia passes=b", 'P', "", kept, nullptr},
+        {"", "reset= type=lambda", '-', "", 0, nullptr},
+        {"", "reset=1960 type=lambda", '-', "", 0, nullptr},
+        {fractint, "", '-', "", 0, nullptr},
+        {fractint, "passes=1", 'P', "", 1, nullptr},
+        {fractint, "passes=2", 'P', "", 2, nullptr},
+        {fractint, "passes=3", 'P', "", 3, nullptr},
+        {fractint, "passes=g", 'P', "", kept, nullptr},
+        {fractint, "passes=g1", 'P', "", kept, nullptr},
+        {fractint, "passes=g6", 'P', "", kept, nullptr},
+        {fractint, "passes=b", 'P', "", kept, nullptr},
+        {fractint, "passes=d", 'P', "", kept, nullptr},
+        {fractint, "passes=o", 'P', "", kept, nullptr},
+        {fractint, "passes=s", 'P', "", kept, nullptr},
+        {fractint, "passes=t", 'P', "", kept, nullptr},
+        {fractint, "passes=p", 'P', "", kept, nullptr},
+        {"", "reset=2004 type=plasma passes=g", '-', "", 0, nullptr},
+        {fractint, "maxiter=256", 'M', "", 255, nullptr},
+        {fractint, "maxiter=1e3", 'M', "", 999, nullptr},
+        {fractint, "inside=0", 'i', "iColorIndex", 0, nullptr},
+        {fractint, "inside=12", 'i', "iColorIndex", 12, nullptr},
+        {fractint, "inside=maxiter", 'i', "iInside", 1, nullptr},
+        {fractint, "inside=zmag", 'i', "iInside", 2, nullptr},
+        {fractint, "inside=bof60", 'i', "iInside", 3, nullptr},
+        {fractint, "inside=bof61", 'i', "iInside", 4, nullptr},
+        {fractint, "inside=epsiloncross", 'i', "iInside", 5, nullptr},
+        {fractint, "inside=period", 'i', "iInside", 6, nullptr},
+        {fractint, "inside=startrail", 'i', "iInside", kept, nullptr},
+        {fractint, "inside=atan", 'i', "iInside", kept, nullptr},
+        {fractint, "inside=fmod", 'i', "iInside", kept, nullptr},
+        {fractint, "outside=iter", 'o', "iOutside", 1, nullptr},
+        {fractint, "outside=real", 'o', "iOutside", 2, nullptr},
+        {fractint, "outside=imag", 'o', "iOutside", 3, nullptr},
+        {fractint, "outside=mult", 'o', "iOutside", 4, nullptr},
+        {fractint, "outside=summ", 'o', "iOutside", 5, nullptr},
+        {fractint, "outside=atan", 'o', "iOutside", 6, nullptr},
+        {fractint, "outside=tdis", 'o', "iOutside", 8, nullptr},
+        {fractint, "outside=fmod", 'o', "iOutside", kept, nullptr},
+        {fractint, "outside=1e3", 'o', "iColorIndex", 1000, nullptr},
+        {fractint, "periodicity=0", 'R', "", 0, nullptr},
+        {fractint, "periodicity=1", 'R', "", 2, nullptr},
+        {fractint, "periodicity=-256", 'R', "", 2, nullptr},
+        {fractint, "periodicity=no", 'R', "", 0, nullptr},
+        {fractint, "periodicity=show", 'R', "", 2, nullptr},
+        {fractint, "decomp=256", 'o', "iDecomp", 256, nullptr},
+        {fractint, "decomp=2/1000", 'o', "iDecomp", 2, nullptr},
+        {fractint, "logmap=old", 'o', "iLogmapSetting", -1, nullptr},
+        {fractint, "logmap=yes", 'o', "iLogmapSetting", 1, nullptr},
+        {fractint, "logmap=-12", 'o', "iLogmapSetting", -12, nullptr},
+        {fractint, "biomorph=1", 'o', "rBiomorphSetting", 1, nullptr},
+        {fractint, "finattract=y", '-', "", 0, nullptr},
+        {fractint, "finattract=n", '-', "", 0, nullptr},
+        {fractint, "potential=255/820/300", 'o', "slope", 820, nullptr},
+        {fractint, "potential=255/820/300/16bit", 'o', "outsideMult", 253, nullptr},
+        {fractint, "bailoutest=mod", '-', "", 0, nullptr},
+        {fractint, "bailoutest=or", '-', "", 0, nullptr},
+        {fractint, "bailoutest=manr", '-', "", 0, nullptr},
+        {fractint, "bailout=16", 'f', "bailout", 16, nullptr},
+        {fractint, "params=.25/-.5", 'f', "p1", 0.25, nullptr},
+        {fractint, "params=0/0/0/0/0/0/0/0/0/0", 'f', "p1", 0, nullptr},
+        {fractint, "corners=-2.5/1.5/-1.5/1.5", 'L', "", -2.5, nullptr},
+        {fractint, "center-mag=-0.5/0/1.5/1/0/0", '-', "", 0, nullptr},
+        {fractint, "colors=@default.map", '-', "", 0, nullptr},
+        {fractint, "colors=000zzz<3>000", '-', "", 0, nullptr},
+        {fractint, "float=y ismand=n function=sin/cos invert=0.5/0/0", '-', "", 0, nullptr},
+        {fractint, "symmetry=xaxis fillcolor=5 cyclerange=0/255 distest=1/71/640/480 rseed=1234 orbitdelay=0",
+         '-', "", 0, nullptr},
+        {fractint, "ranges=2/-1/10 olddemmcolors=y nobof=y logmode=fly", '-', "", 0, nullptr},
+        {fractint, "3d=yes sphere=y latitude=180/0 longitude=180/0 radius=100 scalexyz=90/90 roughness=30",
+         '-', "", 0, nullptr},
+        {fractint, "waterline=0 filltype=2 perspective=0 xyshift=0/0 lightsource=1/-1/1 smoothing=0 ambient=20",
+         '-', "", 0, nullptr},
+        {fractint, "haze=0 randomize=0 transparent=0/0 preview=yes showbox=no coarse=25 stereo=0 ray=0 brief=no",
+         '-', "", 0, nullptr},
+        {old, "OUTSIDE=Summ2", 'o', "outside", 12, nullptr},
+        {old, "OUTSIDE=5", 'o', "outside", 5, nullptr},
+        {old, "INSIDE=bof60", '-', "", 0, nullptr},
+        {old, "passes=2", 'P', "", 2, nullptr},
+        {old, "MaxIter=150.000 ColCycUp=1.500 ColormodeType=2 Angle=30.000000", 'M', "", 150, nullptr},
+        {"Type=Julia24 ", "OUTSIDE=PHASE", 'o', "outside", 2, nullptr},
+
+        {fractint, "passes=x", 'P', "", kept, "Entry T: the value of passes is no number (x); the item is left out."},
+        {fractint, "passes=1,5", 'P', "", kept, "Entry T: the value of passes is no number (1,5); the item is left out."},
+        {fractint, "passes=gg", 'P', "", kept, "Entry T: the value of passes is no number (gg); the item is left out."},
+        {"", "reset=new type=lambda", '-', "", 0,
+         "Entry T: the value of reset is no number (new); the item is left out."},
+        {fractint, "inside=12,5", 'i', "iColorIndex", kept,
+         "Entry T: the value of inside is none of the names its key takes and no number (12,5); the item is left "
+         "out."},
+        {fractint, "inside=12.5", 'i', "iColorIndex", kept,
+         "Entry T: the value of inside is no whole number (12.5); the item is left out."},
+        {fractint, "outside=bogus", 'o', "iOutside", kept,
+         "Entry T: the value of outside is none of the names its key takes and no number (bogus); the item is left "
+         "out."},
+        {fractint, "bailoutest=manhattan", '-', "", 0,
+         "Entry T: the value of bailoutest is none of the names its key takes and no number (manhattan); the item "
+         "is left out."},
+        {fractint, "periodicity=maybe", 'R', "", kept,
+         "Entry T: the value of periodicity is none of the names its key takes and no number (maybe); the item is "
+         "left out."},
+        {fractint, "decomp=2/x", 'o', "iDecomp", kept,
+         "Entry T: the value of decomp (2/x) holds \"x\", which is no number; the item is left out."},
+        {fractint, "ismand=maybe", '-', "", 0,
+         "Entry T: the value of ismand is none of the names its key takes (maybe); the item is left out."},
+        {old, "OUTSIDE=12,5", 'o', "outside", kept,
+         "Entry T: the value of OUTSIDE is none of the names its key takes and no number (12,5); the item is left "
+         "out."},
+        {"Type=Julia24 ", "OUTSIDE=PHASES", 'o', "outside", kept,
+         "Entry T: the value of OUTSIDE is none of the names its key takes (PHASES); the item is left out."},
+    };
+    auto read = [](const std::string& body, bool* withErrors) {
+        Fractal* f = new Fractal();
+        std::string entry = "T  {\n " + body + "\n}";
+        std::vector<char> buffer(entry.begin(), entry.end());
+        buffer.push_back(0);
+        EXPECT_TRUE(ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, withErrors)) << body;
+        return f;
+    };
+    for (const auto& c : cases) {
+        const std::string body = std::string(c.head) + c.items;
+        SCOPED_TRACE(body);
+        bool withErrors = false;
+        Fractal* alone = read(c.head[0] ? std::string(c.head) : std::string("reset type=lambda"), &withErrors);
+        DeleteAllMessages();
+        Fractal* f = read(body, &withErrors);
+        if (c.slot != '-') {
+            const double expected = std::isnan(c.expected) ? EffectOf(alone, c.slot, c.name) : c.expected;
+            EXPECT_NE(-999, expected);
+            EXPECT_DOUBLE_EQ(expected, EffectOf(f, c.slot, c.name));
+        }
+        const std::string messages = entrytest::Messages();
+        EXPECT_EQ(c.said != nullptr, withErrors) << messages;
+        if (c.said) {
+            const size_t at = messages.find(std::string(c.said) + "\n");
+            EXPECT_NE(std::string::npos, at) << messages;
+            EXPECT_EQ(std::string::npos, messages.find("Entry T", at + 1)) << messages;   // said once
+        } else {
+            EXPECT_EQ(std::string::npos, messages.find("Entry T")) << messages;
+        }
+        delete f;
+        delete alone;
+    }
 }

@@ -213,10 +213,11 @@ TEST_F(QuaternionSections, KeysReadAsTheirRulesSay)
     Read(f, 8, "light8Pos", "5/6/7");
     Read(f, 8, "light0enabled", "yes");
     EXPECT_EQ(q->lights.enabled[0], 1);
-    Read(f, 8, "light2Color", "256/300/-1");  // clamped, not wrapped
-    EXPECT_EQ(q->lights.colour[2][0], 255);
-    EXPECT_EQ(q->lights.colour[2][1], 255);
-    EXPECT_EQ(q->lights.colour[2][2], 0);
+    Read(f, 8, "light2Color", "12/34/56");
+    Read(f, 8, "light2Color", "256/300/-1");  // beyond a byte: left out, neither clamped nor wrapped
+    EXPECT_EQ(q->lights.colour[2][0], 12);
+    EXPECT_EQ(q->lights.colour[2][1], 34);
+    EXPECT_EQ(q->lights.colour[2][2], 56);
     Read(f, 8, "light4SPECULARSAT", "0.25");
     EXPECT_EQ(q->saturation2[4], 0.25);
     Read(f, 8, "Light4Shiny", "0.25");  // "light" itself keeps its case

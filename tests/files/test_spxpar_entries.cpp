@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string.h>
+#include <windows.h>
 
 #include <sstream>
 #include <string>
@@ -187,6 +188,41 @@ TEST(SpxparEntries, RewrittenHandWrittenEntriesDumpAsTheOriginals)
     ASSERT_EQ(0u, view.exitCode) << view.errors;
     EXPECT_NE(std::string::npos, view.output.find("point=-2.0,1.5\n")) << view.output;
     EXPECT_NE(std::string::npos, view.output.find("V2=2.0,-1.5\n")) << view.output;
+}
+
+// Entries as Fractint writes them (its version after reset or the key
+// alone, its calculation modes after passes, its colouring names) read
+// without a word, and the file is rewritten over itself into the own form,
+// which dumps as the original does. Once "reset" and "passes=g" each made
+// the file one read with errors: dump exit 1, rewrite refused.
+TEST(SpxparEntries, FractintsEntriesReadWholeAndRewriteOverThemselves)
+{
+    TempFolder work;
+    const std::string file = work / "fractint.par";
+    ASSERT_TRUE(CopyFileA((std::string(SPIRALIX_TEST_DATA) + "\\files\\fractint_written.par").c_str(), file.c_str(),
+                          FALSE));
+    ToolRun before = Spxpar("dump " + Quoted(file));
+    ASSERT_EQ(0u, before.exitCode) << before.errors << before.output;
+    // The formulas' compile tips may come; nothing of the reader's.
+    EXPECT_EQ(std::string::npos, before.output.find("message Entry ")) << before.output;
+    for (const char* line : {"entry=Guessed", "entry=Traced", "entry=Tesseral", "entry=Diffused",
+                             "entry=Third_Pass", "entry=Orbits", "entry=Synchronous", "entry=Cloud", "MaxIter=255",
+                             "inside.p_iInside=3", "outside.p_iOutside=5"})
+        EXPECT_NE(std::string::npos, ("\n" + before.output).find("\n" + std::string(line) + "\n")) << line;
+    ToolRun rewrite = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    ASSERT_EQ(0u, rewrite.exitCode) << rewrite.errors;
+    ToolRun after = Spxpar("dump " + Quoted(file));
+    ASSERT_EQ(0u, after.exitCode) << after.errors;
+    // The writer gives a view from center-mag the digits its pixels need.
+    auto withoutCorners = [](const std::string& dump) {
+        std::istringstream lines(Comparable(dump));
+        std::string out, line;
+        while (std::getline(lines, line))
+            if (line.compare(0, 7, "TopLeft") != 0 && line.compare(0, 11, "BottomRight") != 0)
+                out += line + "\n";
+        return out;
+    };
+    EXPECT_TRUE(withoutCorners(before.output) == withoutCorners(after.output));
 }
 
 // An image is read for the entries it carries, as the program loads it: a

@@ -163,9 +163,10 @@ TEST(SpxparHostile, DamagedFilesReadWhatTheyHold)
 // Numbers are read whole, as the file holds them, or said: dump prints
 // what each entry holds and names the item it leaves out (exit 1), and
 // rewrite keeps the file. Once "Width=1e3" read as 1, "maxiter=1e6" as 1,
-// "Angle=12,5" as 12, "invert=-0,8/0/0" as a radius of -0 and "Creator=inf"
-// was refused as a number, with exit 0 and the changed values written over
-// the only copy.
+// "Angle=12,5" as 12, "invert=-0,8/0/0" as a radius of -0, "FogRed=300"
+// as 255, Fractint's "inside=12,5" as colour 12 and "outside=1e3" as colour
+// 1, and "Creator=inf" was refused as a number, with exit 0 and the
+// changed values written over the only copy.
 TEST(SpxparHostile, NumbersReadOtherwiseAreSaidAndNotWrittenOver)
 {
     TempFolder temp;
@@ -174,14 +175,21 @@ TEST(SpxparHostile, NumbersReadOtherwiseAreSaidAndNotWrittenOver)
                              "Deep  {\r\n Type=Escapetime\r\nformula:\r\n maxiter=1e6\r\n}\r\n"
                              "Turn  {\r\n Type=Plasma Angle=12,5\r\n}\r\n"
                              "Inverted  {\r\n Type=Escapetime invert=-0,8/0/0\r\n}\r\n"
-                             "Named  {\r\n Type=Plasma Creator=inf\r\n}\r\n";
+                             "Named  {\r\n Type=Plasma Creator=inf\r\n}\r\n"
+                             "Fog  {\r\n Type=Quaternion FogRed=300\r\n}\r\n"
+                             "Coloured  {\r\n reset=2004 type=mandel inside=12,5 outside=1e3\r\n}\r\n";
     formulatest::WriteBytes(file, text);
     ToolRun dump = Spxpar("dump " + Quoted(file));
     EXPECT_EQ(1u, dump.exitCode) << dump.errors;
-    for (const char* line : {"Width=1000", "MaxIter=1000000", "Angle=0", "Creator=inf",
+    for (const char* line : {"Width=1000", "MaxIter=1000000", "Angle=0", "Creator=inf", "FogRed=0",
+                             "outside.p_iColorIndex=1000",
                              "message Entry Turn: the value of Angle is no number (12,5); the item is left out.",
                              "message Entry Inverted: the value of invert (-0,8/0/0) holds \"-0,8\", which is no "
-                             "number; the item is left out."})
+                             "number; the item is left out.",
+                             "message Entry Fog: the value of FogRed lies outside 0 to 255 (300); the item is left "
+                             "out.",
+                             "message Entry Coloured: the value of inside is none of the names its key takes and no "
+                             "number (12,5); the item is left out."})
         EXPECT_TRUE(Has("\n" + dump.output, "\n" + std::string(line) + "\n")) << line << "\n" << dump.output;
     ExpectNotWrittenOverItself(file, text);
 }

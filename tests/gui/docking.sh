@@ -9,7 +9,8 @@
 # the first start rolls up the windows that would reach below the pane;
 # one docked window's title shows active, the one the keys go to; a
 # click on a rolled-up window's title opens it, the column showing
-# nothing on the way that it does not show at the end but its background;
+# nothing on the way that it does not show at the end but its background,
+# and so does choosing one from the Windows menu, scrolled into view;
 # wheel turns over the column scroll it to each end, every window painted
 # where it lies; floated, the container comes back at the very same
 # rectangle run after run; a wheel turn over the fixture's Startup zooms
@@ -244,6 +245,30 @@ painted_where_they_lie top
 xdotool click --repeat $(((BOTTOM - PY - PH) / NOTCH + 2)) --delay 50 5
 wait_for 30 at_end || fail "wheel turns downwards left the column at $TOP..$BOTTOM (pane $PY, $PH high)"
 painted_where_they_lie end
+
+step "chosen from the Windows menu, a rolled-up window opens in view"
+# The first start rolled the Update Formulas window up at the column's
+# end. Windows > Update Formulas closes it; chosen again, it opens with
+# its contents, scrolled into the pane, not as a title below the others.
+UPDATE=$(probe inner "$FRAME" vuzaz_window "Update Formulas" 10000) || fail "the Update Formulas window is not docked"
+read -r UL UT UR UB <<<"$(probe rect "$UPDATE")"
+[ $((UB - UT)) -le $((NB - NT + 4)) ] || fail "the Update Formulas window is not rolled up ($UL $UT $UR $UB)"
+probe command "$FRAME" 29269 >/dev/null || fail "Windows > Update Formulas could not be chosen"
+probe gone "$UPDATE" "$(ms 10)" >/dev/null || fail "Windows > Update Formulas did not close the open window"
+probe command "$FRAME" 29269 >/dev/null || fail "Windows > Update Formulas could not be chosen again"
+UPDATE=$(probe inner "$FRAME" vuzaz_window "Update Formulas" "$(ms 10)") ||
+    fail "Windows > Update Formulas did not open the window"
+# Below the pane's view, the window is scrolled up just so far that it
+# and its gripper end at the pane's bottom.
+opened_in_view() {
+    local gripper_bottom
+    read -r UL UT UR UB <<<"$(probe rect "$UPDATE")"
+    gripper_bottom=$(probe controls "$PANE" | awk '$2 == "vuzaz_gripper" { print $3 }' |
+        while read -r gripper; do probe rect "$gripper"; done | awk -v top="$UB" '$2 == top { print $4; exit }')
+    [ $((UB - UT)) -gt $((3 * (NB - NT))) ] && [ "$UT" -ge "$PY" ] && [ "$gripper_bottom" = $((PY + PH)) ]
+}
+wait_for 10 opened_in_view ||
+    fail "Windows > Update Formulas left the window rolled up or out of sight ($UL $UT $UR $UB; pane $PY, $PH high)"
 
 step "a wheel turn zooms 1.2 times about the point a fifth of the way to the pointer"
 CHILD=$(probe child Startup 30000) || fail "no fractal window \"Startup\""
