@@ -87,6 +87,17 @@ Palette* CreatePresetPalette(const Palette& palette)
         PMessageBox(MB_STYLE_ERROR).Show("Create Preset Palette", text);
         return nullptr;
     }
+    // A palette file whose reading refused an item holds what the palette
+    // list does not: it is not written over, and nothing is changed.
+    const std::string path = PresetPaletteFolder() + "\\" + name + ".map";
+    if (WasReadInPart(path.c_str())) {
+        std::string text = "The palette file " + path +
+                           " was read with errors or only in part: the Messages window names what of it could not "
+                           "be read.\nSaving the preset into this file would lose it, so the file is not written "
+                           "over. Please give the preset another name.";
+        PMessageBox(MB_STYLE_ERROR).Show("Create Preset Palette", text.c_str());
+        return nullptr;
+    }
     if (Palette* existing = static_cast<Palette*>(g_Palettes.FindNoCase(name))) {
         char text[ListNode::NODE_NAME_SIZE + 80];
         snprintf(text, sizeof text, "A preset palette named \"%s\" exists already.\nDo you want to update it?",

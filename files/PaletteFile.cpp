@@ -305,6 +305,22 @@ void ReadGradientKeys(const std::string& text, size_t position, Palette* palette
         }
 }
 
+namespace {
+
+bool LoadMapFile(const std::string& path);
+bool ReadGradientFile(const char* directory, const char* fileName, const std::string& path);
+
+// What a palette's loading says of its file; a missing file holds nothing
+// to lose.
+bool NoteReading(const std::string& path, bool read, int refusedBefore)
+{
+    const bool whole = read && RefusedDecimalItems() == refusedBefore;
+    NoteFileReading(path.c_str(), whole || GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES);
+    return whole;
+}
+
+}  // namespace
+
 bool LoadPaletteFile(const char* directory, const char* fileName)
 {
     std::string path = JoinedPath(directory, fileName);
@@ -313,6 +329,16 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
     Log("Loading palette from file ", path);
     if (IsGradientFileName(path))
         return LoadGradientFile(directory, fileName);
+    // A file whose reading refused an item, or stopped short, holds what
+    // the palette does not: it is noted, and no save writes over it.
+    const int refused = RefusedDecimalItems();
+    return NoteReading(path, LoadMapFile(path), refused);
+}
+
+namespace {
+
+bool LoadMapFile(const std::string& path)
+{
     Palette working(static_cast<const Palette*>(nullptr));
     working.ClearKnots(-1);
     // Named first: the knots' warnings name it.
@@ -363,10 +389,21 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
         entry.rgbRed = (BYTE)rgb[0];
         entry.rgbGreen = (BYTE)rgb[1];
         entry.rgbBlue = (BYTE)rgb[2];
+        // A knot beyond its channel would be clamped by the rebuild and
+        // saved so: it is refused, as a gradient text's is.
         if (marked && fields == 4)
-            for (int c = 0; c < 3; c++)
-                if (mark & kMarkBits[c])
+            for (int c = 0; c < 3; c++) {
+                if (!(mark & kMarkBits[c]))
+                    continue;
+                if (rgb[c] >= 0 && rgb[c] <= 255) {
                     working.InsertKnot(c, colours, rgb[c]);
+                    continue;
+                }
+                RefuseEntryItem(("The palette file " + path + " line " + std::to_string(lines) +
+                                 " holds a knot value outside 0..255 (" + std::to_string(rgb[c]) +
+                                 "): the knot is left out.")
+                                    .c_str());
+            }
         colours++;
     }
     // A file without a single colour (empty, or text of another kind)
@@ -398,9 +435,19 @@ bool LoadPaletteFile(const char* directory, const char* fileName)
     return unreadable.empty();
 }
 
+}  // namespace
+
 bool LoadGradientFile(const char* directory, const char* fileName)
 {
     std::string path = JoinedPath(directory, fileName);
+    const int refused = RefusedDecimalItems();
+    return NoteReading(path, ReadGradientFile(directory, fileName, path), refused);
+}
+
+namespace {
+
+bool ReadGradientFile(const char* directory, const char* fileName, const std::string& path)
+{
     ParameterFileEntries file;
     if (!ReadEntryFile(directory, fileName, &file, "Loading gradient from file ", false)) {
         // Text the reader could not take was named by it already.
@@ -414,6 +461,8 @@ bool LoadGradientFile(const char* directory, const char* fileName)
         ReportUnreadable(path, "holds no gradient entry (a name followed by braces)", "nothing is loaded.");
     return !file.entries.empty() && file.problem.empty();
 }
+
+}  // namespace
 
 void ReadGradientEntry(const char* name, const char* text, int length)
 {

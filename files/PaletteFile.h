@@ -15,7 +15,10 @@ class Palette;
 // names ending in ".ugr" (any case) go to LoadGradientFile. A file that
 // cannot be opened, is empty or whose first line is no colour is skipped
 // with a warning naming it and the reason; a later line that is no colour
-// ends the colours with a warning. False after such a warning.
+// ends the colours with a warning. False after such a warning, and after
+// an item refused (a knot beyond its channel, a name no row takes): the
+// file is then noted as read in part (NoteFileReading), and no save
+// writes a palette over it.
 bool LoadPaletteFile(const char* directory, const char* fileName);
 // Loads every entry of an UltraFractal gradient file. A file that cannot
 // be opened, is empty, holds no entry or an entry without its closing

@@ -9,6 +9,7 @@
 #include "document/FractalType.h"
 #include "foundation/EntryTokens.h"
 #include "foundation/FileUtil.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/EntryTypeNames.h"
 #include "foundation/TextSearch.h"
 
@@ -64,7 +65,7 @@ Preset::Preset(const char* presetName, const std::string& entryText) : type(FT_E
     SetName(presetName);
 }
 
-void ParsePresetType(const char* text, int* type, int* kind, int wanted)
+void ParsePresetType(const char* text, int* type, int* kind, int wanted, const char* presetName)
 {
     if (Upper(text).find("TYPE=") == std::string::npos)
         return;
@@ -75,7 +76,11 @@ void ParsePresetType(const char* text, int* type, int* kind, int wanted)
         if (word == "}")
             break;
         if (wanted == 3 && word.compare(0, 11, "PRESETTYPE=") == 0) {
-            sscanf(word.c_str(), "PRESETTYPE=%d", kind);
+            // A kind that is no whole number lists the preset nowhere,
+            // said by the preset's name.
+            const std::string place = "Preset " + std::string(presetName ? presetName : "");
+            EntryItemScope item("", "PresetType", token + 11, false, place.c_str());
+            ReadIntValue(token + 11, kind);
             count += 2;
         } else if (word.compare(0, 5, "TYPE=") == 0) {
             int found = FindEntryType(word.c_str() + 5);
@@ -141,7 +146,7 @@ Preset* PresetLibrary::LoadStream(FILE* file)
             break;
         std::string name = NameBefore(buffer, (size_t)(open - text));
         added = new Preset(name.c_str(), std::string(open, close + 1));
-        ParsePresetType(added->text.c_str(), &added->type, &added->kind, 3);
+        ParsePresetType(added->text.c_str(), &added->type, &added->kind, 3, added->name);
         presets.Append(added);
         at = close + 1;
     }

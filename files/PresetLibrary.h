@@ -47,8 +47,9 @@ struct PresetMenuItem {
 // Reads TYPE= and, when wanted is 3, PRESETTYPE= of an entry's text
 // (without case) into type and kind; old type numbers become today's
 // (0-5, 7, 11, 12 escape-time, 13 layered). Nothing for a text without
-// "TYPE=".
-void ParsePresetType(const char* text, int* type, int* kind, int wanted);
+// "TYPE=". A kind that is no whole number is said by presetName and
+// leaves kind as it was.
+void ParsePresetType(const char* text, int* type, int* kind, int wanted, const char* presetName = nullptr);
 
 class PresetLibrary {
 public:

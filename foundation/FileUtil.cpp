@@ -234,6 +234,55 @@ bool SameFilePath(const char* a, const char* b)
     return _stricmp(fullA, fullB) == 0;
 }
 
+namespace {
+
+// Full paths of the files read in part; the loaders run on workers too.
+struct PartlyReadFiles {
+    PartlyReadFiles() { InitializeCriticalSection(&lock); }
+    CRITICAL_SECTION lock;
+    std::vector<std::string> paths;
+};
+
+PartlyReadFiles& PartlyRead()
+{
+    static PartlyReadFiles files;
+    return files;
+}
+
+}  // namespace
+
+void NoteFileReading(const char* path, bool whole)
+{
+    PartlyReadFiles& files = PartlyRead();
+    EnterCriticalSection(&files.lock);
+    files.paths.erase(std::remove_if(files.paths.begin(), files.paths.end(),
+                                     [&](const std::string& p) { return SameFilePath(p.c_str(), path); }),
+                      files.paths.end());
+    // Kept whole: the working folder may change before the save.
+    char full[MAX_PATH];
+    if (!whole)
+        files.paths.push_back(GetFullPathNameA(path, sizeof full, full, nullptr) ? full : path);
+    LeaveCriticalSection(&files.lock);
+}
+
+bool WasReadInPart(const char* path)
+{
+    PartlyReadFiles& files = PartlyRead();
+    EnterCriticalSection(&files.lock);
+    bool found = std::any_of(files.paths.begin(), files.paths.end(),
+                             [&](const std::string& p) { return SameFilePath(p.c_str(), path); });
+    LeaveCriticalSection(&files.lock);
+    return found;
+}
+
+void ForgetFileReadings()
+{
+    PartlyReadFiles& files = PartlyRead();
+    EnterCriticalSection(&files.lock);
+    files.paths.clear();
+    LeaveCriticalSection(&files.lock);
+}
+
 bool NameStaysInFolder(const char* name)
 {
     if (name == NULL || name[0] == 0 || name[0] == '/' || name[0] == '\\' || strchr(name, ':') != NULL)

@@ -70,6 +70,15 @@ std::string NameBesideDevices(const std::string& name);
 // with either slash.
 bool SameFilePath(const char* a, const char* b);
 
+// Files of the lists that have no folder of their own (palettes, IFS and
+// L-system formulas) whose last reading refused an item or read them in
+// part: a save that names one refuses to write over it, since the file
+// holds what the list does not. Each reading notes its outcome, so a file
+// mended and loaded again may be written. Any thread may call these.
+void NoteFileReading(const char* path, bool whole);
+bool WasReadInPart(const char* path);
+void ForgetFileReadings();
+
 // Size of the text MakeRelativePath answers.
 const int RELATIVE_PATH_SIZE = 512;
 

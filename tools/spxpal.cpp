@@ -23,7 +23,10 @@
 // fractal's undo steps after "###Starting point", oldest first).
 // Exit 0; 1 when no palette was loaded or the named one is missing, when
 // read met a file (or a line) it could not read (the message names it), or
-// OUT cannot be written; 2 for bad arguments.
+// OUT cannot be written; 2 for bad arguments. write never writes over FILE
+// when its reading refused an item or stopped short ("spxpal: FILE read
+// with errors: not written over", exit 1); into another OUT it writes what
+// was read, and the exit code is then 1.
 #include <windows.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -46,6 +49,7 @@
 #include "document/Undo.h"
 #include "files/PaletteFile.h"
 #include "foundation/CrtFormat.h"
+#include "foundation/FileUtil.h"
 #include "foundation/MessageBox.h"
 #include "foundation/Messages.h"
 #include "toolwindows/PaletteEditorViews.h"
@@ -159,18 +163,23 @@ int WriteCommand(const Arguments& a)
         return 1;
     Arguments in = a;
     in.files.pop_back();
-    Load(in);
+    const bool clean = Load(in);
     PrintMessageLines();
     Palette* p = Chosen(a.entry);
     if (!p) {
         fprintf(stderr, "spxpal: no palette %s\n", a.entry ? a.entry : "");
         return 1;
     }
+    // What the reading left out is not in the palette: written over
+    // itself, the file would lose it. Elsewhere the palette is written,
+    // and the exit code still says the reading had errors.
+    if (RefusesToWriteOverPartlyRead("spxpal", a.files[1], a.files[0], WasReadInPart(a.files[0])))
+        return 1;
     if (!SavePaletteFile(p, a.files[1], nullptr)) {
         fprintf(stderr, "spxpal: cannot write %s\n", a.files[1]);
         return 1;
     }
-    return 0;
+    return clean ? 0 : 1;
 }
 
 bool RunOperation(const std::string& op, const std::string& value)

@@ -522,13 +522,16 @@ int ReadCommand(int argc, char** argv)
     // back (Fractint's definitions, notes named "comment"), nor when it
     // yields no entry at all (a note, a file cut before its first entry,
     // other bytes).
-    if ((rc != 0 || !skipped.empty() || read == 0) && SameFilePath(files[0], files[1])) {
+    if (RefusesToWriteOverPartlyRead("spxpar", files[1], files[0], rc != 0)) {
+        out->Finish(false);
+        return 1;
+    }
+    if ((!skipped.empty() || read == 0) && SameFilePath(files[0], files[1])) {
         out->Finish(false);
         bool definitions = std::any_of(skipped.begin(), skipped.end(), [](const std::string& name) {
             return name.find(':') != std::string::npos;
         });
-        Fail(rc != 0            ? "%s read with errors: not written over"
-             : definitions      ? "%s holds entries that are no fractals: not written over"
+        Fail(definitions        ? "%s holds entries that are no fractals: not written over"
              : !skipped.empty() ? "%s holds comment entries, which are not written back: not written over"
                                 : "%s holds no entry: not written over",
              files[0]);

@@ -46,14 +46,6 @@ const char* NameOf(const char* const* names, int index)
     return names[0];
 }
 
-int IndexOf(const char* const* names, const char* value)
-{
-    for (int i = 0; names[i]; ++i)
-        if (_stricmp(names[i], value) == 0)
-            return i;
-    return -1;
-}
-
 // "key=" and the value in format, or with more digits when format would
 // cut it.
 void Number(TextWriter& writer, const char* key, const char* format, double value)
@@ -74,12 +66,10 @@ void ReadFormulaKey(AttractorParameters* a, const char* key, const char* value)
         if (ReadIntValue(value, &n))
             a->weightRadius = n;
     } else if (strcmp(key, "rendermode") == 0) {
-        n = IndexOf(g_AttractorRenderModeNames, value);
-        if (n >= 0)
+        if (ReadNameValue(value, g_AttractorRenderModeNames, &n))
             a->RenderMode = n;
     } else if (strcmp(key, "oversample") == 0) {
-        n = IndexOf(kOversampling, value);
-        if (n >= 0)
+        if (ReadNameValue(value, kOversampling, &n))
             a->Oversample = n;
     } else {
         static const char* const kKeys[] = {"gamma",           "contrast",  "brightness", "whitelevel",
@@ -108,11 +98,12 @@ void ReadInsideKey(Fractal* fractal, AttractorParameters* a, const char* key, co
         LookupAndCompile(a->colouring, fractal, FT_ATTRACTOR, FK_COLORING, SK_ATTRACTOR);
         ApplyFormulaParameters(fractal, &a->colouring.parameters, &a->colouring.functions, a->colouring.holder, 1);
     } else if (strcmp(key, "transfer") == 0) {
-        n = IndexOf(g_TransferNames, value);
-        if (n >= 0)
+        if (ReadNameValue(value, g_TransferNames, &n))
             a->Transfer = n;
     } else if (strcmp(key, "repeat") == 0) {
-        a->WrapAround = strcmp(value, "yes") == 0;
+        bool yes;
+        if (ReadYesNoValue(value, &yes))
+            a->WrapAround = yes;
     } else if (strcmp(key, "solid") == 0) {
         if (ReadIntValue(value, &n))
             SetPackedColour(a->SolidColor, n);

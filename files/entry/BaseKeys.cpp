@@ -409,9 +409,15 @@ int ReadHeaderKey(Fractal* fractal, int which, char* value, int oldType, int mas
     int type = h->Type;
     switch (which) {
     case HK_SUBTYPE:
-        // The subtype of a plane fractal was its formula, which it names now.
-        if (!KindOf(type).complexPlane)
-            ReadInt(value, &h->Subtype);
+        // The subtype of a plane fractal was its formula, which it names
+        // now; a text that is none is said all the same (the type scan
+        // passes it by).
+        {
+            int subtype = h->Subtype;
+            ReadInt(value, &subtype);
+            if (!KindOf(type).complexPlane)
+                h->Subtype = subtype;
+        }
         return 1;
     case HK_CREATIONTIME:
         ReadTime(value, &h->CreationTime);

@@ -66,8 +66,10 @@ void ReadLayerKey(Layer* layer, const char* key, const char* value)
     if (strcmp(key, "caption") == 0) {
         layer->SetName(value);
     } else if (strcmp(key, "mergemode") == 0) {
-        int mode = NameIndex(g_MergeModeFileNames, value);
-        layer->mergeMode = mode < 0 ? 0 : mode;
+        // A name no mode has is said, and the layer merges as Normal.
+        int mode = 0;
+        ReadNameValue(value, g_MergeModeFileNames, &mode);
+        layer->mergeMode = mode;
     } else if (strcmp(key, "opacity") == 0) {
         if (ReadRealValue(value, &d))
             layer->opacity = d;
@@ -77,12 +79,10 @@ void ReadLayerKey(Layer* layer, const char* key, const char* value)
     } else if (strcmp(key, "bottomoffset") == 0) {
         if (ReadRealValue(value, &d))
             layer->bottomOffset = d;
-    } else if (strcmp(key, "visible") == 0) {
-        layer->visible = IsYes(value);
-    } else if (strcmp(key, "mask") == 0) {
-        layer->mask = IsYes(value);
-    } else if (strcmp(key, "usesAlpha") == 0) {
-        layer->usesAlpha = IsYes(value);
+    } else if (strcmp(key, "visible") == 0 || strcmp(key, "mask") == 0 || strcmp(key, "usesAlpha") == 0) {
+        bool yes;
+        if (ReadYesNoValue(value, &yes))
+            (key[0] == 'v' ? layer->visible : key[0] == 'm' ? layer->mask : layer->usesAlpha) = yes;
     }
 }
 
@@ -195,32 +195,48 @@ CurveKnot* KnotAt(const NodeList& list, int i)
     return AsKnot(list.GetAt(i));
 }
 
+const char kNoKnot[] = "is no knot in parentheses";
+
 // A knot's numbers in parentheses, "(x,y)" or "(x,r,g,b)", each read whole
-// (a text after the parenthesis is not read). A number no double holds
-// ("1e999", "nan") reads as NaN, for FiniteKnotValues to name the knot;
-// false when the text holds fewer or other numbers.
-bool ReadKnotNumbers(const char* value, double* v, int count)
+// and nothing but blanks after the parenthesis; parts (when given) gets
+// the text of each. A number no double holds ("1e999", "nan") reads as
+// NaN, for FiniteKnotValues to name the knot. Any other text is refused
+// as a number is, and the result is false.
+bool ReadKnotNumbers(const char* value, double* v, int count, std::string* parts = nullptr)
 {
-    if (!ItemNumbersHoldable() || value[0] != '(')
+    if (!ItemNumbersHoldable())
         return false;
+    if (value[0] != '(') {
+        SayItemRefused(kNoKnot);
+        return false;
+    }
     const char* p = value + 1;
     for (int i = 0; i < count; ++i) {
-        const char* end = p + strcspn(p, i + 1 < count ? "," : ")");
-        if (*end == 0)
+        const bool last = i + 1 == count;
+        const char* end = p + strcspn(p, last ? ")" : ",)");
+        if (*end != (last ? ')' : ',')) {
+            SayItemRefused(kNoKnot);
             return false;
+        }
         const std::string part(p, end - p);
         if (UnholdableNumber(part.c_str()) != nullptr)
             v[i] = NAN;
         else if (!ReadRealValue(part.c_str(), &v[i]))
             return false;
+        if (parts)
+            parts[i] = part;
         p = end + 1;
+    }
+    if (p[strspn(p, " \t")] != 0) {
+        SayItemRefused(kNoKnot);
+        return false;
     }
     return true;
 }
 
-// Knot values go to the palette as they are read: its rebuild clamps them
-// to the channel's range or wraps the hue. Values that are no finite
-// numbers are left out with a warning naming the palette and the key.
+// Knot values go to the palette as they are read. Values that are no
+// finite numbers are left out as refused items, naming the palette and
+// the key.
 bool FiniteKnotValues(const Palette* palette, const char* key, const char* value, const double* values, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -229,14 +245,14 @@ bool FiniteKnotValues(const Palette* palette, const char* key, const char* value
             snprintf(message, sizeof message,
                      "Gradient %s: the value of %s is no finite number (%.40s); the knot is left out.", palette->name,
                      key, value);
-            AddFileWarning(message);
+            RefuseEntryItem(message);
             return false;
         }
     return true;
 }
 
 // A knot whose position lies off the gradient's 252 entries has nowhere to
-// go: it is left out with a warning naming the palette and the key.
+// go: it is left out as a refused item naming the palette and the key.
 bool KnotOnGradient(const Palette* palette, const char* key, const char* value, double position)
 {
     if (position + 0.5 >= 0 && position + 0.5 < PALETTE_SIZE)
@@ -245,27 +261,48 @@ bool KnotOnGradient(const Palette* palette, const char* key, const char* value, 
     snprintf(message, sizeof message,
              "Gradient %s: the knot position of %s lies outside 0..%d (%.40s); the knot is left out.", palette->name,
              key, PALETTE_SIZE - 1, value);
-    AddFileWarning(message);
+    RefuseEntryItem(message);
+    return false;
+}
+
+// A knot value beyond its channel's range (0 to 255, a hue's degrees 0 to
+// 360) would be clamped or wrapped by the rebuild and written back so:
+// the knot is refused, the part named.
+bool KnotValueInRange(const Palette* palette, int channel, double value, const std::string& part)
+{
+    const bool hue = channel == 0 && (palette->colormodel == CM_HSV || palette->colormodel == CM_HSL);
+    const double top = hue ? 360.0 : 255.0;
+    if (value >= 0 && value <= top)
+        return true;
+    SayItemRefused(EntryFormat("lies outside 0 to %.0f", top).c_str(), part.c_str());
     return false;
 }
 
 void ReadGradientKey(Palette* palette, const char* key, const char* value)
 {
     double v[4];
+    std::string parts[4];
     int n;
     if (strcmp(key, "smooth") == 0) {
         palette->smooth = strcmp(value, "yes") == 0 ? 3 : 0;
     } else if (_stricmp(key, "knotmode") == 0) {
-        palette->knotmode = _stricmp(value, "all") == 0 ? KNOTMODE_ALL : KNOTMODE_EACH;
+        static const char* const kKnotModes[] = {"each", "all", nullptr};
+        if (ReadNameValue(value, kKnotModes, &n))
+            palette->knotmode = n == 1 ? KNOTMODE_ALL : KNOTMODE_EACH;
     } else if (_stricmp(key, "dragknotmode") == 0) {
-        palette->dragknotmode = _stricmp(value, "local") == 0 ? 1 : 0;
+        static const char* const kDragModes[] = {"global", "local", nullptr};
+        if (ReadNameValue(value, kDragModes, &n))
+            palette->dragknotmode = n;
     } else if (_stricmp(key, "colormodel") == 0) {
         int model = ColorModelFromName(value);
         if (model >= 0)
             palette->colormodel = model;
+        else
+            SayItemRefused("is none of its names");
     } else if (_stricmp(key, "knotrgb") == 0) {
-        if (ReadKnotNumbers(value, v, 4) &&
-            FiniteKnotValues(palette, key, value, v, 4) && KnotOnGradient(palette, key, value, v[0]))
+        if (ReadKnotNumbers(value, v, 4, parts) && FiniteKnotValues(palette, key, value, v, 4) &&
+            KnotOnGradient(palette, key, value, v[0]) && KnotValueInRange(palette, 0, v[1], parts[1]) &&
+            KnotValueInRange(palette, 1, v[2], parts[2]) && KnotValueInRange(palette, 2, v[3], parts[3]))
             for (int channel = 0; channel < 3; ++channel)
                 palette->InsertKnot(channel, v[0], v[1 + channel]);
     } else if (_stricmp(key, "Offset") == 0) {
@@ -282,8 +319,9 @@ void ReadGradientKey(Palette* palette, const char* key, const char* value)
         palette->InsertKnot(channel, i - 256 * channel, v[0]);
     } else {
         for (int channel = 0; channel < 3; ++channel)
-            if (_stricmp(key, kChannelKeys[channel]) == 0 && ReadKnotNumbers(value, v, 2) &&
-                FiniteKnotValues(palette, key, value, v, 2) && KnotOnGradient(palette, key, value, v[0]))
+            if (_stricmp(key, kChannelKeys[channel]) == 0 && ReadKnotNumbers(value, v, 2, parts) &&
+                FiniteKnotValues(palette, key, value, v, 2) && KnotOnGradient(palette, key, value, v[0]) &&
+                KnotValueInRange(palette, channel, v[1], parts[1]))
                 palette->InsertKnot(channel, v[0], v[1]);
     }
 }
@@ -553,8 +591,12 @@ int ReadKnotKey(Fractal* fractal, int section, const char* key, const char* valu
     if (!firstKnot && _stricmp(key, "Knot") != 0)
         return 0;
     double xy[2];
-    if (!ReadKnotNumbers(value, xy, 2) || !isfinite(xy[0]) || !isfinite(xy[1]))
+    if (!ReadKnotNumbers(value, xy, 2))
         return 0;
+    if (!isfinite(xy[0]) || !isfinite(xy[1])) {
+        SayItemRefused("is no finite number");
+        return 0;
+    }
     x = xy[0];
     y = xy[1];
     if (firstKnot)

@@ -175,10 +175,32 @@ EntryItemScope::~EntryItemScope()
     t_Item = outer;
 }
 
-void SayItemRefused(const char* words)
+void SayItemRefused(const char* words, const char* part)
 {
     if (t_Item != nullptr)
-        SayRefusal(t_Item->place, t_Item->key.c_str(), t_Item->value.c_str(), nullptr, words);
+        SayRefusal(t_Item->place, t_Item->key.c_str(), t_Item->value.c_str(), part, words);
+}
+
+bool ReadNameValue(const char* text, const char* const* names, int* out)
+{
+    for (int i = 0; names[i]; i++)
+        if (_stricmp(names[i], text) == 0) {
+            *out = i;
+            return true;
+        }
+    SayItemRefused("is none of its names");
+    return false;
+}
+
+bool ReadYesNoValue(const char* text, bool* out)
+{
+    const bool yes = _stricmp(text, "yes") == 0;
+    if (!yes && _stricmp(text, "no") != 0) {
+        SayItemRefused("is neither yes nor no");
+        return false;
+    }
+    *out = yes;
+    return true;
 }
 
 bool ItemNumbersHoldable()
@@ -269,7 +291,9 @@ bool ReadIntParts(const char* text, int* out, int max, int* count)
 
 void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part)
 {
-    SayRefusal("Entry " + std::string(entry), key, value, part, "is no number");
+    // Within an item's reading its place is said: a layer's fractal bears
+    // the layer's caption, which names no entry.
+    SayRefusal(t_Item != nullptr ? t_Item->place : "Entry " + std::string(entry), key, value, part, "is no number");
 }
 
 void RefuseEntryItem(const char* message)

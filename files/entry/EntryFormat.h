@@ -75,8 +75,16 @@ public:
     const char* unholdable = nullptr;
 };
 // The item being read left out, said with its entry, key and value and
-// the words why ("lies outside 0 to 1").
-void SayItemRefused(const char* words);
+// the words why ("lies outside 0 to 1"); with part, the words are said of
+// that part of the value.
+void SayItemRefused(const char* words, const char* part = nullptr);
+// A value that is one of a row's names (a null-ended list, compared
+// without case): *out gets its index. Any other text, a number or an
+// empty one among them, is refused as a number is ("is none of its
+// names") and the result is false.
+bool ReadNameValue(const char* text, const char* const* names, int* out);
+// A switch written "yes" or "no" (without case); refused as above.
+bool ReadYesNoValue(const char* text, bool* out);
 // False, and the item's refusal said once, when the item being read holds
 // a number no double holds: each reader of an item's numbers asks first.
 bool ItemNumbersHoldable();
@@ -84,7 +92,8 @@ bool ItemNumbersHoldable();
 // The text of an item that is no number, said as an error that names the
 // entry, the item and the text (part: the number of a '/'-separated value
 // that is none, or null when the whole value is meant); the item is left
-// out. The reading that meets one is read with errors: it compares
+// out (said in the words of the item being read when there is one). The
+// reading that meets one is read with errors: it compares
 // RefusedDecimalItems before and after, and a file read with errors is not
 // written over.
 void RefuseDecimalItem(const char* entry, const char* key, const char* value, const char* part);

@@ -7,6 +7,8 @@
 #include <string.h>
 
 #include "foundation/EntryTokens.h"
+#include "foundation/NumberSpelling.h"
+#include "files/entry/EntryFormat.h"
 #include "files/entry/CompressedBlock.h"
 #include "files/entry/EntryTypeNames.h"
 
@@ -95,9 +97,12 @@ EntryTypeScan ScanEntryType(const char* body)
         bool partOfName = sub != std::string::npos && sub > 0 &&
                           (isalnum((unsigned char)upper[sub - 1]) || upper[sub - 1] == '_');
         if (sub != std::string::npos && !partOfName) {
-            long value = 0;
-            if (sscanf(upper.c_str() + sub + 8, "%ld", &value) == 1) {
-                scan.subtype = (int)value;
+            // Only a whole number is a subtype: the item's own reading says
+            // any other text.
+            int value = 0;
+            if (ReadIntText(upper.c_str() + sub + 8, &value) == NUMBER_READ &&
+                UnholdableNumber(upper.c_str() + sub + 8) == nullptr) {
+                scan.subtype = value;
                 subtypeKnown = true;
             }
         }

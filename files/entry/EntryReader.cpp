@@ -434,13 +434,27 @@ int ReadLayerFractal(OwnFormState& s, const char* body, int position)
     return end;
 }
 
+// Where an item stands, as its refusal names it: a layer's fractal bears
+// the layer's caption, which names no entry, so an item of its body is
+// named by the layer's place and the outermost entry ("Layer 2.1 of entry
+// NAME").
+std::string ItemPlaceOf(const Fractal* f, const std::string& layer)
+{
+    if (layer.empty())
+        return "Entry " + std::string(f->name);
+    const Fractal* top = f;
+    while (top->baseFractal)
+        top = top->baseFractal;
+    return "Layer " + layer + " of entry " + top->name;
+}
+
 void ReadOwnItem(OwnFormState& s, char* token)
 {
     Fractal* f = s.fractal;
     char* key;
     char* value;
     SplitItem(token, &key, &value);
-    EntryItemScope item(f->name, key, value, Quoted(value));
+    EntryItemScope item(f->name, key, value, Quoted(value), ItemPlaceOf(f, s.place).c_str());
     if (strcmp(key, "version") == 0) {
         ReadRealValue(value, &s.version);
         return;
@@ -473,6 +487,8 @@ void ReadOwnItem(OwnFormState& s, char* token)
     ReadKnotKey(f, s.section, key, value);
 }
 
+bool IsStrayText(const std::string& token);
+
 void ParseOwnForm(OwnFormState& s, const char* body)
 {
     // Tokens of any length: the corners of a deep zoom run to thousands of
@@ -497,7 +513,8 @@ void ParseOwnForm(OwnFormState& s, const char* body)
             s.passed->push_back({s.place, token.substr(0, 40), 0});
         } else if (s.section == SEC_PASSED) {
             s.passed->back().items++;
-        } else {
+        } else if (!IsStrayText(token)) {
+            // Text that is no item is said once, by the body's survey.
             ReadOwnItem(s, &token[0]);
         }
     }
@@ -513,6 +530,7 @@ struct LayeredFormState {
     Layer* layer = nullptr;
     FormulaInstance* transformation = nullptr;
     double version;
+    int layers = 0;  // "layer:" sections so far
 };
 
 void FinishLayer(LayeredFormState& s)
@@ -560,6 +578,7 @@ void StartLayer(LayeredFormState& s)
     s.layerFractal = f;
     s.layer = layer;
     s.transformation = nullptr;
+    s.layers++;
 }
 
 // A section name of the layered form at the start of token, or -1.
@@ -616,7 +635,10 @@ void ParseLayeredForm(LayeredFormState& s, const char* body)
         char* value;
         if (!SplitItem(&token[0], &key, &value) || s.section < 0)
             continue;
-        EntryItemScope item((s.layerFractal ? s.layerFractal : s.parent)->name, key, value, Quoted(value));
+        EntryItemScope item(s.parent->name, key, value, Quoted(value),
+                            ItemPlaceOf(s.layerFractal ? s.layerFractal : s.parent,
+                                        s.layerFractal ? std::to_string(s.layers) : std::string())
+                                .c_str());
         if (s.section == SEC_FRACTAL)
             ReadOldKeys(s.parent, nullptr, key, value, FT_ESCAPETIME, false, -1);
         else if (s.section == SEC_MAPPING && !s.layerFractal)

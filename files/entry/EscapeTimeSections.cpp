@@ -67,19 +67,12 @@ void WriteColouring(TextWriter& writer, const char* header, const FormulaSlot& s
     writer.WriteItem(EntryFormat("alpha=%d", c.SolidOpacity));
 }
 
-// The index of value in a null-ended name list (without case), or -1.
-int NameIndex(const char* const* names, const char* value)
-{
-    for (int i = 0; names[i]; i++)
-        if (_stricmp(names[i], value) == 0)
-            return i;
-    return -1;
-}
-
+// A name of the row's list into field; any other text is said, and the
+// field keeps its value.
 void SetIndex(int* field, const char* const* names, const char* value)
 {
-    int index = NameIndex(names, value);
-    if (index >= 0)
+    int index;
+    if (ReadNameValue(value, names, &index))
         *field = index;
 }
 
@@ -154,11 +147,16 @@ void ReadFormulaKey(Fractal* fractal, EscapetimeParameters* b, const char* key, 
     } else if (strcmp(key, "maxiter") == 0) {
         ReadInt(&b->MaxIter, value);
     } else if (strcmp(key, "percheck") == 0) {
-        int index = NameIndex(g_PeriodicityNames, value);
-        if (index < 0)
-            index = NameIndex(kOldPeriodicity, value);
-        if (index >= 0 && value[0])
+        // The other program's names share the indices of today's.
+        int index = -1;
+        for (const char* const* names : {g_PeriodicityNames, kOldPeriodicity})
+            for (int i = 0; index < 0 && value[0] && names[i]; i++)
+                if (_stricmp(names[i], value) == 0)
+                    index = i;
+        if (index >= 0)
             b->Periodicity = index;
+        else
+            SayItemRefused("is none of its names");
     } else if (strcmp(key, "passes") == 0) {
         SetIndex(&b->Passes, g_PassNames, value);
     } else if (strcmp(key, "elimination") == 0) {
@@ -207,7 +205,9 @@ void ReadColouringKey(Fractal* fractal, FormulaSlot& slot, ColouringSettings& c,
     } else if (strcmp(key, "transfer") == 0) {
         SetIndex(&c.Mapping, g_TransferNames, value);
     } else if (strcmp(key, "repeat") == 0) {
-        c.WrapAround = _stricmp(value, "yes") == 0;
+        bool yes;
+        if (ReadYesNoValue(value, &yes))
+            c.WrapAround = yes;
     } else if (strcmp(key, "solid") == 0) {
         unsigned int v;
         if (ReadPackedColour(value, &v)) {

@@ -65,14 +65,6 @@ void CopyFileName(char* target, const char* value)
     MapImportedExtension(target);
 }
 
-int TransferIndex(const char* value)
-{
-    for (int i = 0; g_TransferNames[i]; ++i)
-        if (_stricmp(g_TransferNames[i], value) == 0)
-            return i;
-    return -1;
-}
-
 void ReadFormulaKey(Fractal* fractal, QuaternionParameters* q, const char* key, const char* value)
 {
     double d;
@@ -151,11 +143,12 @@ void ReadInsideKey(Fractal* fractal, QuaternionParameters* q, const char* key, c
         if (ReadRealValue(value, &d))
             q->Offset = d;
     } else if (strcmp(key, "transfer") == 0) {
-        n = TransferIndex(value);
-        if (n >= 0)
+        if (ReadNameValue(value, g_TransferNames, &n))
             q->Transfer = n;
     } else if (strcmp(key, "repeat") == 0) {
-        q->WrapAround = strcmp(value, "yes") == 0;
+        bool yes;
+        if (ReadYesNoValue(value, &yes))
+            q->WrapAround = yes;
     } else if (strcmp(key, "solid") == 0) {
         if (ReadIntValue(value, &n))
             SetPackedColour(q->SolidColor, n);

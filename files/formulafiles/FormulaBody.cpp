@@ -5,7 +5,9 @@
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
+#include <windows.h>
 
+#include "files/entry/EntryFormat.h"
 #include "formulas/FormulaEdit.h"
 #include "formulas/FormulaNode.h"
 #include "formulas/ScanProgress.h"
@@ -87,12 +89,17 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
         std::string text = std::string("The ") + kind + " file " + path + " " + what;
         AddFileWarning(text.c_str());
     };
+    // A file that holds text the lists did not take is noted, so that no
+    // save writes the lists over it; a missing one holds nothing.
+    const int refused = RefusedDecimalItems();
+    bool whole = true;
     int length = 0;
     std::string problem;
     char* text = ReadFormulaTextFile(path.c_str(), 10, &length, &problem);
     if (!text || length < 1) {
         free(text);
         warn(problem + ": nothing is loaded.");
+        NoteFileReading(path.c_str(), GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES || length == 0);
         return 0;
     }
     ShowLoadingFile(path.c_str());
@@ -113,6 +120,8 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
         std::string empty;
         if (readEntry(text + position, &names, &empty))
             loaded++;
+        else
+            whole = false;   // a comment entry or one without a name
         if (!empty.empty())
             warn("holds " + empty + ": it draws nothing.");
         if (WorkerCancelState != 0)
@@ -120,12 +129,17 @@ int LoadFormulaFile(const char* directory, const char* fileName, const char* log
         position = (int)(close - text) + 1;
     }
     bool cancelled = WorkerCancelState != 0;
+    const char* unread = nullptr;
     if (!cancelled && open != nullptr && close == nullptr)
-        warn("has an entry without its closing brace: it and what follows are not loaded.");
+        unread = "has an entry without its closing brace: it and what follows are not loaded.";
     else if (!cancelled && !entries)
-        warn("holds no entry (a name followed by braces): nothing is loaded.");
+        unread = "holds no entry (a name followed by braces): nothing is loaded.";
     else if (!cancelled && loaded == 0)
-        warn("holds no formula, only comments or entries without a name: nothing is loaded.");
+        unread = "holds no formula, only comments or entries without a name: nothing is loaded.";
+    if (unread)
+        warn(unread);
+    whole = whole && !cancelled && !unread;
+    NoteFileReading(path.c_str(), whole && RefusedDecimalItems() == refused);
     free(text);
     return loaded;
 }

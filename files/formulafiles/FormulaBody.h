@@ -50,7 +50,9 @@ std::string FormulaFilePath(const char* directory, const char* fileName);
 // reason. The entries get unique names among those of list and of each
 // other through names, which knows the list's names when readEntry is
 // first called. The number of formulas read; 0 when the file cannot be
-// read.
+// read. The file is noted as read in part (NoteFileReading) when an entry
+// gave no formula, a statement was refused or the reading stopped short,
+// so that Save All does not write the lists over it.
 int LoadFormulaFile(const char* directory, const char* fileName, const char* logLine, const char* kind,
                     const NodeList& list,
                     bool (*readEntry)(const char* text, UniqueNameSet* names, std::string* empty));

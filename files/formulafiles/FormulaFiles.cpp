@@ -214,6 +214,15 @@ bool SaveAllFormulasToFile(int kind, const char* path)
         AddErrorMessage(text.c_str());
         return false;
     }
+    // The lists lack what the reading of that file refused or passed by.
+    if (WasReadInPart(path)) {
+        std::string text = std::string("The file ") + path +
+                           " was read with errors or only in part: the Messages window names what of it could not "
+                           "be read, and the formulas do not hold that text. It is not written over: please save the "
+                           "formulas into another file.";
+        AddErrorMessage(text.c_str());
+        return false;
+    }
     for (ListNode* n = ListOfKind(kind).GetHead(); n; n = n->next)
         if (!NameFitsFile(n, kind, path))
             return false;

@@ -19,6 +19,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/LogFile.h"
 #include "foundation/Messages.h"
+#include "foundation/NumberSpelling.h"
 #include "foundation/Services.h"
 #include "foundation/Thread.h"
 #include "document/lsystem/LSystemFormula.h"
@@ -53,21 +54,26 @@ void ReadStatement(LSystemFormula* formula, const char* line)
     }
     std::string value;
     if (StartsWith(first, "ANGLE")) {
-        double divisor;
-        if (StatementValue(line, first, afterFirst, &value) && sscanf(value.c_str(), "%lf", &divisor) == 1) {
+        double divisor = 0;
+        if (StatementValue(line, first, afterFirst, &value)) {
             // NaN or an infinity would turn the turtle into nowhere, and so
             // would 0 or a divisor so small that the turn step, 360 /
-            // divisor degrees, overflows.
+            // divisor degrees, overflows; "12,5" is no number, not 12. Each
+            // statement left out leaves the file read in part.
             char message[300] = "";
-            if (divisor == 0) {
+            if (HoldsNonFiniteNumber(value.c_str())) {
+                snprintf(message, sizeof message,
+                         "L-system %s: the value of Angle is no finite number (%.40s); the statement is left out.",
+                         formula->name, value.c_str());
+            } else if (ReadRealText(value.c_str(), &divisor) != NUMBER_READ) {
+                snprintf(message, sizeof message,
+                         "L-system %s: the value of Angle is no number (%.40s); the statement is left out.",
+                         formula->name, value.c_str());
+            } else if (divisor == 0) {
                 snprintf(message, sizeof message,
                          "L-system %s: the value of Angle is 0, which gives no turn step (360 / 0); the statement "
                          "is left out.",
                          formula->name);
-            } else if (!isfinite(divisor) || HoldsNonFiniteNumber(value.c_str())) {
-                snprintf(message, sizeof message,
-                         "L-system %s: the value of Angle is no finite number (%.40s); the statement is left out.",
-                         formula->name, value.c_str());
             } else if (!isfinite(360 / divisor)) {
                 snprintf(message, sizeof message,
                          "L-system %s: the value of Angle is %.40s, which gives no finite turn step (360 / %.40s); "
@@ -77,7 +83,7 @@ void ReadStatement(LSystemFormula* formula, const char* line)
                 formula->angleDivisor = divisor;
             }
             if (message[0])
-                AddFileWarning(message);
+                RefuseEntryItem(message);
         }
     } else if (StartsWith(first, "AXIOM")) {
         if (StatementValue(line, first, afterFirst, &value))

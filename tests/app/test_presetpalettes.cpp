@@ -12,6 +12,8 @@
 #include "app/MenuCommands.h"
 #include "app/PresetPalettes.h"
 #include "document/colour/Palette.h"
+#include "files/PaletteFile.h"
+#include "foundation/Messages.h"
 #include "files/settings/Settings.h"
 #include "foundation/MessageBox.h"
 #include "tests/formulas/FormulaTestSupport.h"
@@ -83,19 +85,39 @@ INT_PTR TypePresetName(int, HWND, DLGPROC, LPARAM param)
     return 0;
 }
 
+// The palette path set to paths, the name dialog typing g_PresetName and
+// every box answered with g_Answer (its words kept in g_Asked), all put
+// back at the end.
+class PresetSession {
+public:
+    explicit PresetSession(const std::string& paths) : savedRunner(g_DialogRunner.Get()),
+                                                       savedAnswerer(g_MessageBoxAnswerer.Get())
+    {
+        strcpy(savedPath, PalettePath);
+        snprintf(PalettePath, sizeof PalettePath, "%s", paths.c_str());
+        g_DialogRunner = &TypePresetName;
+        g_MessageBoxAnswerer = [](UINT, const char* title, const char* text) {
+            g_Asked.push_back(std::string(title) + ": " + text);
+            return g_Answer;
+        };
+    }
+    ~PresetSession()
+    {
+        g_MessageBoxAnswerer = savedAnswerer;
+        g_DialogRunner = savedRunner;
+        strcpy(PalettePath, savedPath);
+    }
+
+private:
+    char savedPath[sizeof PalettePath];
+    DialogRunner savedRunner;
+    MessageBoxAnswerer savedAnswerer;
+};
+
 TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
 {
     formulatest::TempFolder temp;
-    char savedPath[sizeof PalettePath];
-    strcpy(savedPath, PalettePath);
-    snprintf(PalettePath, sizeof PalettePath, "%s;C:\\elsewhere", temp.Path().c_str());
-    DialogRunner savedRunner = g_DialogRunner.Get();
-    g_DialogRunner = &TypePresetName;
-    MessageBoxAnswerer savedAnswerer = g_MessageBoxAnswerer.Get();
-    g_MessageBoxAnswerer = [](UINT, const char* title, const char* text) {
-        g_Asked.push_back(std::string(title) + ": " + text);
-        return g_Answer;
-    };
+    PresetSession session(temp.Path() + ";C:\\elsewhere");
     g_ListWindowHooks.applyPresetPalette(1);   // the fractal now shows "Falling"'s colours
 
     g_PresetName = "Sunset";
@@ -143,10 +165,33 @@ TEST_F(PresetPalettes, CreatePresetSavesTheFractalsPaletteAndListsIt)
         EXPECT_EQ(3, g_Palettes.Count()) << refused;
     }
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((temp.Path() + "\\..\\Escaped.map").c_str()));
+}
 
-    g_MessageBoxAnswerer = savedAnswerer;
-    g_DialogRunner = savedRunner;
-    strcpy(PalettePath, savedPath);
+// A palette file whose reading refused an item holds what the palette does
+// not: "Create Preset" of its name refuses with a box and writes nothing
+// over it, nor drops the loaded palette. Once, the update wrote the
+// fractal's palette over the file, the refused knot's text gone.
+TEST_F(PresetPalettes, CreatePresetKeepsAPaletteFileReadInPart)
+{
+    formulatest::TempFolder temp;
+    PresetSession session(temp.Path());
+    g_Answer = IDYES;
+    const std::string text = "version=4.0\r\n  knotmode=each knotr=(0,10) knotr=(5,99999)\r\n";
+    const std::string path = temp / "Part.map";
+    formulatest::WriteBytes(path, text);
+    EXPECT_FALSE(LoadPaletteFile(path.c_str(), nullptr));
+    ASSERT_EQ(3, g_Palettes.Count());
+
+    g_Asked.clear();
+    g_PresetName = "Part";
+    HandleMenuCommand(29237);
+    ASSERT_EQ(2u, g_Asked.size());
+    EXPECT_EQ(0u, g_Asked[1].find("Create Preset Palette: The palette file " + path +
+                                  " was read with errors or only in part"))
+        << g_Asked[1];
+    EXPECT_EQ(text, formulatest::ReadBytes(path));
+    EXPECT_EQ(3, g_Palettes.Count());
+    DeleteAllMessages();
 }
 
 }  // namespace

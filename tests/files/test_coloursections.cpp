@@ -139,13 +139,15 @@ TEST_F(ColourSections, GradientKeysRead)
     EXPECT_EQ(p.smooth, 3);
     Read(f, 6, "OFFSET", "7.75");
     EXPECT_EQ(p.offset, 7.75);
-    Read(f, 6, "KNOTR", "(5,400)");  // kept as read: the rebuild wraps the hue
+    Read(f, 6, "KNOTR", "(5,360)");  // a hue's degrees reach 360
+    Read(f, 6, "knotr", "(6,361)");  // beyond the hue's degrees: refused
     Read(f, 6, "knotr", "(252,9)");  // beyond the gradient: refused
     Read(f, 6, "knotr", "(5,1)");    // position taken: refused
-    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:400"}));
-    Read(f, 6, "knotrgb", "(7,-4,300,128)");  // the rebuild clamps the others
-    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:400", "7:-4"}));
-    EXPECT_EQ(Knots(p.knots[1]), (Strings{"7:300"}));
+    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:360"}));
+    Read(f, 6, "knotrgb", "(8,-4,300,128)");  // beyond their channels: refused whole
+    Read(f, 6, "knotrgb", "(7,0,255,128)");
+    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:360", "7:0"}));
+    EXPECT_EQ(Knots(p.knots[1]), (Strings{"7:255"}));
     EXPECT_EQ(Knots(p.knots[2]), (Strings{"7:128"}));
     // The older form: an index per channel, then the component value.
     Read(f, 6, "indexG", "9");
@@ -154,8 +156,8 @@ TEST_F(ColourSections, GradientKeysRead)
     Read(f, 6, "component", "66");
     Read(f, 6, "indexR", "200");
     Read(f, 6, "component", "55");
-    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:400", "7:-4", "200:55"}));
-    EXPECT_EQ(Knots(p.knots[1]), (Strings{"7:300", "9:77"}));
+    EXPECT_EQ(Knots(p.knots[0]), (Strings{"5:360", "7:0", "200:55"}));
+    EXPECT_EQ(Knots(p.knots[1]), (Strings{"7:255", "9:77"}));
     EXPECT_EQ(Knots(p.knots[2]), (Strings{"3:66", "7:128"}));
 }
 

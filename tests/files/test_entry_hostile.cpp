@@ -272,7 +272,10 @@ TEST_F(EntryHostile, ViewDecimalsPassBlanksByAndRefuseWhatIsNoNumber)
                           "Corners=-0,8/1/-1/1\n}",
                           layered, &withErrors));
     EXPECT_TRUE(withErrors);
-    EXPECT_NE(std::string::npos, Messages().find("Entry P: the value of Corners (-0,8/1/-1/1) holds \"-0,8\"")) << Messages();
+    // Said by the layer's place, not its caption "P", which names no entry.
+    EXPECT_NE(std::string::npos,
+              Messages().find("Layer 1 of entry L: the value of Corners (-0,8/1/-1/1) holds \"-0,8\""))
+        << Messages();
     Layer* layer = static_cast<Layer*>(LayersOf(layered)->layers.GetHead());
     ASSERT_NE(nullptr, layer);
     ASSERT_NE(nullptr, layer->fractal);
@@ -448,46 +451,43 @@ TEST_F(EntryHostile, LongCornersReadBackWhole)
     delete f;
 }
 
-// Knot values are kept as read; the rebuild clamps them to the channel's
-// range or wraps the hue, so the colours are those of the knots in range.
-TEST_F(EntryHostile, KnotValuesAreKeptAsReadAndRebuiltInRange)
+// A knot value beyond its channel (0 to 255, a hue's degrees 0 to 360) is
+// refused with its part and the knot left out, the entry read with
+// errors; values at the limits are kept. Once, such values were kept
+// without a word and the rebuild clamped them or wrapped the hue.
+TEST_F(EntryHostile, KnotValuesBeyondTheirChannelAreRefused)
 {
     struct Case {
         const char* model;
         const char* knots;
-        double first, second;   // the first knot's value on channels 0 and 1
-        const char* inRange;
+        const char* refused;   // the first refusal's words
+        int kept[3];           // knots left on each channel
     };
     const Case cases[] = {
-        {"CM_HSV", "knotr=(0,400) knotg=(0,300) knotb=(0,255)", 400, 300, "knotr=(0,40) knotg=(0,255) knotb=(0,255)"},
-        {"CM_HSL", "knotrgb=(0,-20,300,-5) knotrgb=(100,730,300,-9)", -20, 300,
-         "knotrgb=(0,340,255,0) knotrgb=(100,10,255,0)"},
-        {"CM_RGB", "knotr=(0,359) knotg=(0,-1) knotb=(0,9)", 359, -1, "knotr=(0,255) knotg=(0,0) knotb=(0,9)"},
-    };
-    auto read = [](const Case& c, const char* knots) {
-        Fractal* f = new Fractal();
-        EXPECT_TRUE(Read(std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " +
-                             knots + "\n}",
-                         f));
-        return f;
+        {"CM_HSV", "knotr=(0,400) knotg=(0,300) knotb=(0,255) knotr=(9,360)",
+         "Entry G: the value of knotr ((0,400)) holds \"400\", which lies outside 0 to 360", {1, 0, 1}},
+        {"CM_HSL", "knotrgb=(0,-20,100,5) knotrgb=(100,0,255,0)",
+         "Entry G: the value of knotrgb ((0,-20,100,5)) holds \"-20\", which lies outside 0 to 360", {1, 1, 1}},
+        {"CM_RGB", "knotr=(0,359) knotg=(0,-1) knotb=(0,9)",
+         "Entry G: the value of knotr ((0,359)) holds \"359\", which lies outside 0 to 255", {0, 0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.knots);
-        Fractal* f = read(c, c.knots);
-        Fractal* inRange = read(c, c.inRange);
-        ASSERT_NE(nullptr, f->palette.knots[0].GetHead());
-        EXPECT_EQ(c.first, AsKnot(f->palette.knots[0].GetHead())->y);
-        EXPECT_EQ(c.second, AsKnot(f->palette.knots[1].GetHead())->y);
-        // Hues a whole turn apart may differ in the last bit: a colour
-        // byte by one.
-        for (int i = 0; i < PALETTE_SIZE; i++) {
-            const RGBQUAD &a = f->palette.colorTable[i], &b = inRange->palette.colorTable[i];
-            ASSERT_LE(abs(a.rgbRed - b.rgbRed) + abs(a.rgbGreen - b.rgbGreen) + abs(a.rgbBlue - b.rgbBlue), 1)
-                << "entry " << i;
-        }
-        delete inRange;
+        DeleteAllMessages();
+        Fractal* f = new Fractal();
+        bool withErrors = false;
+        const std::string text =
+            std::string("G  {\n Type=Plasma\ngradient:\n colormodel=") + c.model + " knotmode=each " + c.knots + "\n}";
+        std::vector<char> buffer(text.begin(), text.end());
+        buffer.push_back(0);
+        ASSERT_NE(nullptr, ReadParameterEntry(f, buffer.data(), nullptr, false, -1, 0, &withErrors));
+        EXPECT_TRUE(withErrors);
+        EXPECT_NE(std::string::npos, Messages().find(std::string(c.refused) + "; the item is left out.")) << Messages();
+        for (int channel = 0; channel < 3; channel++)
+            EXPECT_EQ(c.kept[channel], f->palette.knots[channel].Count()) << channel;
         delete f;
     }
+    DeleteAllMessages();
 }
 
 // A layer's empty caption stays empty, and layers of other programs'

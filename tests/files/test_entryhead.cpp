@@ -54,6 +54,10 @@ TEST(EntryHead, TypeScanSettlesTypeSubtypeAndForm)
         {"empty body: Mandel", "{\n}", 3, 0, false, false, false, false},
         {"own type without case", "{\n Type=escapetime Subtype=2\n}", 14, 2, false, false, false, false},
         {"old type with subtype", "{\n TYPE=mandel SUBTYPE=2\n}", 3, 2, false, false, false, false},
+        // Only a whole number is a subtype (the item's reading says the
+        // rest); once "1e-400" and "2x" made subtype 1 and 2.
+        {"a subtype no double holds", "{\n Type=escapetime Subtype=1e-400\n}", 14, 0, false, false, false, false},
+        {"a subtype with text beside it", "{\n TYPE=mandel SUBTYPE=2x\n}", 3, 0, false, false, false, false},
         {"a formula parameter subtype is none", "{\n Type=Escapetime\nformula:\n p_subtype=2\n}", 14, 0, false,
          false, false, false},
         {"Fractint type name", "{\n reset=2004 type=magnet1j\n}", -1, -1, true, false, false, false},

@@ -8,6 +8,7 @@
 #include <string.h>
 #include <string>
 
+#include "files/formulafiles/FormulaFiles.h"
 #include "files/formulafiles/LSystemFile.h"
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
@@ -214,3 +215,29 @@ TEST_F(LSystemFiles, ProgramShipsKoch1)
 }
 
 }  // namespace
+
+// The program's Save All never writes the list over a file whose reading
+// refused a statement ("Angle 12,5", once read as 12) or passed an entry
+// by: it says so and leaves the file; loaded again whole, it is saved.
+TEST_F(LSystemFiles, SaveAllKeepsAFileReadInPart)
+{
+    formulatest::TempFolder folder;
+    const std::string path = folder / "part.l";
+    for (const char* text : {"Turn {\n Angle 12,5\n Axiom F\n}\n", "comment { a note }\nTurn {\n Axiom F\n}\n"}) {
+        SCOPED_TRACE(text);
+        g_LSystemFormulas.DeleteAllNodes();
+        DeleteAllMessages();
+        WriteBytes(path, text);
+        EXPECT_EQ(1, LoadLSystemFile(nullptr, path.c_str()));
+        EXPECT_FALSE(SaveAllFormulasToFile(FORMULA_KIND_LSYSTEM, path.c_str()));
+        EXPECT_EQ(text, ReadBytes(path));
+        EXPECT_NE(std::string::npos, AllMessageText().find("The file " + path + " was read with errors or only in part"))
+            << AllMessageText();
+    }
+    g_LSystemFormulas.DeleteAllNodes();
+    WriteBytes(path, "Turn {\n Angle 12.5\n Axiom F\n}\n");
+    EXPECT_EQ(1, LoadLSystemFile(nullptr, path.c_str()));
+    EXPECT_TRUE(SaveAllFormulasToFile(FORMULA_KIND_LSYSTEM, path.c_str()));
+    g_LSystemFormulas.DeleteAllNodes();
+    DeleteAllMessages();
+}

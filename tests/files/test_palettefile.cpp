@@ -162,9 +162,15 @@ TEST_F(PaletteFiles, KnotMarkedMaps)
     for (int c = 0; c < 3; c++)
         EXPECT_EQ("0:0", KnotText(*p, c));
 
+    // A knot beyond 0..255 is refused with its line (once kept, and saved
+    // as such); the unmarked channels keep their low bytes.
+    DeleteAllMessages();
     p = Load("bits.map", Lines({"1 2 3;key=7", "300 -1 256 ; key=4", "5 6 7 ; key=3", "8 9 10"}));
     ASSERT_NE(nullptr, p);
-    EXPECT_EQ("0:1 1:300", KnotText(*p, 0));
+    EXPECT_EQ("0:1", KnotText(*p, 0));
+    EXPECT_EQ(std::vector<std::string>{"The palette file " + folder_ + "\\bits.map line 2 holds a knot value outside "
+                                       "0..255 (300): the knot is left out."},
+              MessageTexts());
     EXPECT_EQ("0:2 2:6", KnotText(*p, 1));
     EXPECT_EQ("0:3 2:7", KnotText(*p, 2));
 }
@@ -425,8 +431,7 @@ TEST_F(PaletteFiles, SaveThenLoadGivesTheSamePalette)
     } forms[] = {
         {"plain.map", Lines(plain)},
         {"marked.map", Lines({"1 2 3 ; key=7", "9 9 9", "50 60 70 ; key=5", "80 90 100 ; key=2"})},
-        // The knot keeps 300 through the save (knotr=(9,300)), so entries
-        // from 10 on come from 300, not from 255.
+        // The knot of 300 is refused, so the save holds none there.
         {"over.map", Lines({"0 0 0 ; key=7", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5", "5 5 5",
                             "5 5 5", "300 0 0 ; key=4"})},
         {"each.map", "version=4.0\n  smooth=yes colormodel=CM_HSL knotmode=each dragknotmode=local Offset=3.25\n"

@@ -13,6 +13,7 @@
 
 #include "document/FractalType.h"
 #include "files/PresetLibrary.h"
+#include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ToolRunner.h"
 #include "tests/support/TestData.h"
@@ -73,6 +74,7 @@ TEST(PresetLibrary, ReadsNamesTypesAndKinds)
 
 TEST(PresetLibrary, TypeAndKindOfAnEntry)
 {
+    DeleteAllMessages();
     struct Case {
         const char* text;
         int wanted, type, kind;
@@ -84,13 +86,19 @@ TEST(PresetLibrary, TypeAndKindOfAnEntry)
         {"{ Type=NoSuchType PresetType=8 }", 3, FT_ATTRACTOR, 8},     // unknown name: the type stays
         {"{ maxiter=5 }", 3, FT_ATTRACTOR, -1},                       // no TYPE=: nothing
         {"{ PresetType=2 } Type=Quaternion", 3, FT_ATTRACTOR, 2},     // the walk ends at "}"
+        {"{ Type=Plasma PresetType=1e1 }", 3, FT_PLASMA, 10},          // once listed under 1
+        {"{ Type=Plasma PresetType=1x }", 3, FT_PLASMA, -1},           // said below, listed nowhere
     };
     for (const Case& c : cases) {
         int type = FT_ATTRACTOR, kind = -1;
-        ParsePresetType(c.text, &type, &kind, c.wanted);
+        ParsePresetType(c.text, &type, &kind, c.wanted, "Mine");
         EXPECT_EQ(c.type, type) << c.text;
         EXPECT_EQ(c.kind, kind) << c.text;
     }
+    ASSERT_EQ(1, g_Messages.Count());
+    EXPECT_STREQ("Preset Mine: the value of PresetType is no number (1x); the item is left out.",
+                 static_cast<MessageNode*>(g_Messages.GetHead())->text);
+    DeleteAllMessages();
 }
 
 TEST(PresetLibrary, ListAndMenuFilters)

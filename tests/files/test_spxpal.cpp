@@ -99,4 +99,69 @@ TEST(Spxpal, EditAppliesTheOperationsInOrder)
     EXPECT_EQ(2u, RunSibling("spxpal.exe", "edit \"" + kPalettes + "Marked.map\" --model CM_XYZ").exitCode);
 }
 
+// A gradient text whose reading refused an item (a number with text beside
+// it, a knot that is none, a value beyond its channel, a name no row
+// takes) says it and exits 1; write never puts the palette over that file
+// (its bytes kept), and into another file it writes what was read, exit 1.
+// Once, write wrote the palette over the file without the refused knot,
+// exit 0, and the names and knots were passed by without a word.
+TEST(Spxpal, GradientsReadWithErrorsAreNotWrittenOverThemselves)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    const std::string file = std::string(temp) + "spxpal-part.map", out = std::string(temp) + "spxpal-out.map";
+    const std::string left = "; the item is left out.";
+    const struct {
+        const char* items;
+        std::string message;
+    } cases[] = {
+        {"Offset=2.5x knotrgb=(100,4O,50,60)",
+         "Gradient Spxpal-part: the value of Offset is no number (2.5x)" + left},
+        {"knotr=0,150", "Gradient Spxpal-part: the value of knotr is no knot in parentheses (0,150)" + left},
+        {"knotg=-0,8", "Gradient Spxpal-part: the value of knotg is no knot in parentheses (-0,8)" + left},
+        {"knotr=(5,99999)",
+         "Gradient Spxpal-part: the value of knotr ((5,99999)) holds \"99999\", which lies outside 0 to 255" + left},
+        {"knotg=(4,1e100)",
+         "Gradient Spxpal-part: the value of knotg ((4,1e100)) holds \"1e100\", which lies outside 0 to 255" + left},
+        {"colormodel=CM_XYZ", "Gradient Spxpal-part: the value of colormodel is none of its names (CM_XYZ)" + left},
+        {"knotmode=foo", "Gradient Spxpal-part: the value of knotmode is none of its names (foo)" + left},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.items);
+        const std::string text = std::string("version=4.0\r\n  knotmode=each knotr=(0,10) ") + c.items + "\r\n";
+        FILE* f = fopen(file.c_str(), "wb");
+        ASSERT_TRUE(f);
+        fputs(text.c_str(), f);
+        fclose(f);
+        ToolRun read = RunSibling("spxpal.exe", "read \"" + file + "\"");
+        EXPECT_EQ(1u, read.exitCode);
+        EXPECT_NE(std::string::npos, read.output.find("message " + c.message + "\n")) << read.output;
+        ToolRun same = RunSibling("spxpal.exe", "write \"" + file + "\" \"" + file + "\"");
+        EXPECT_EQ(1u, same.exitCode);
+        EXPECT_NE(std::string::npos, same.errors.find("spxpal: " + file + " read with errors: not written over"))
+            << same.errors;
+        f = fopen(file.c_str(), "rb");
+        ASSERT_TRUE(f);
+        char bytes[256] = "";
+        bytes[fread(bytes, 1, sizeof bytes - 1, f)] = 0;
+        fclose(f);
+        EXPECT_EQ(text, bytes);
+        ToolRun elsewhere = RunSibling("spxpal.exe", "write \"" + file + "\" \"" + out + "\"");
+        EXPECT_EQ(1u, elsewhere.exitCode);
+        EXPECT_EQ(0u, RunSibling("spxpal.exe", "read \"" + out + "\"").exitCode);
+    }
+    // The names and knots the program writes read without a word.
+    FILE* f = fopen(file.c_str(), "wb");
+    ASSERT_TRUE(f);
+    fputs("version=4.0\r\n  smooth=yes  colormodel=CM_HSL  knotmode=all  dragknotmode=global  Offset=0.00\r\n"
+          "  knotrgb=(0,360,255,0)  knotrgb=(100,0,0,255)\r\n", f);
+    fclose(f);
+    ToolRun read = RunSibling("spxpal.exe", "read \"" + file + "\"");
+    EXPECT_EQ(0u, read.exitCode);
+    EXPECT_EQ(std::string::npos, read.output.find("message ")) << read.output;
+    EXPECT_EQ(0u, RunSibling("spxpal.exe", "write \"" + file + "\" \"" + file + "\"").exitCode);
+    DeleteFileA(file.c_str());
+    DeleteFileA(out.c_str());
+}
+
 }  // namespace

@@ -53,17 +53,22 @@ ToolRun ExpectDump(const std::string& file, const std::string& text, const char*
     return run;
 }
 
-// A file read with errors is never written over itself (exit 1, its bytes
-// kept); written into out (exit 1 too), it reads back without errors,
-// holding each of the dump's lines held.
-void ExpectRewrittenElsewhereOnly(const std::string& file, const std::string& out,
-                                  const std::vector<std::string>& held)
+// A file read with errors is never written over itself: exit 1, its bytes
+// (text) kept.
+void ExpectNotWrittenOverItself(const std::string& file, const std::string& text)
 {
-    const std::string text = formulatest::ReadBytes(file);
     ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
     EXPECT_EQ(1u, same.exitCode);
     EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
     EXPECT_EQ(text, formulatest::ReadBytes(file));
+}
+
+// Nor when written elsewhere: into out (exit 1 too), it reads back without
+// errors, holding each of the dump's lines held.
+void ExpectRewrittenElsewhereOnly(const std::string& file, const std::string& out,
+                                  const std::vector<std::string>& held)
+{
+    ExpectNotWrittenOverItself(file, formulatest::ReadBytes(file));
 
     ToolRun elsewhere = Spxpar("rewrite " + Quoted(file) + " " + Quoted(out));
     EXPECT_EQ(1u, elsewhere.exitCode) << elsewhere.errors;
@@ -186,10 +191,7 @@ TEST(SpxparHostile, NumbersReadOtherwiseAreSaidAndNotWrittenOver)
                              "message Entry Coloured: the value of inside is none of the names its key takes and no "
                              "number (12,5); the item is left out."})
         EXPECT_TRUE(Has("\n" + dump.output, "\n" + std::string(line) + "\n")) << line << "\n" << dump.output;
-    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
-    EXPECT_EQ(1u, same.exitCode);
-    EXPECT_TRUE(Has(same.errors, "read with errors: not written over")) << same.errors;
-    EXPECT_EQ(text, formulatest::ReadBytes(file));
+    ExpectNotWrittenOverItself(file, text);
 }
 
 // An entry one of whose layer fractals cannot be read is refused whole and
@@ -704,4 +706,89 @@ TEST(SpxparHostile, DumpAndRewriteKeepOneEntryAtATime)
         EXPECT_GT(peak[0], 0u);
         EXPECT_LT(peak[1], peak[0] + (16u << 20)) << peak[0] / 1024 << " kB, " << peak[1] / 1024 << " kB";
     }
+}
+
+// A name, a switch or a knot that is none of what its item takes is said
+// as a number is, with its entry (or its layer's place and entry, once),
+// the item left out (exit 1), and the file is never written over itself.
+// Once, each was passed by without a word, the default kept, and rewrite
+// wrote percheck="Normal", transfer=None, colormodel=CM_RGB and no knot
+// over the file; knot values beyond a channel were kept, Subtype=1e-400
+// made subtype 1, a layer's item was said as the caption's "Entry Top", and
+// a key word without '=' was said twice.
+TEST(SpxparHostile, TextsNoItemTakesAreSaidAndNotWrittenOver)
+{
+    TempFolder temp;
+    const std::string file = temp / "names.par";
+    const std::string escape = " Type=Escapetime Width=16 Height=12\r\n";
+    const std::string layered = " Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Top\"\r\nlayerfractal:\r\n";
+    const std::string left = "; the item is left out.";
+    const struct {
+        const char* name;
+        std::string body;
+        std::string message;
+    } cases[] = {
+        {"Tr", escape + "inside:\r\n transfer=Lineer\r\n", "Entry Tr: the value of transfer is none of its names (Lineer)"},
+        {"Pc", escape + "formula:\r\n percheck=\"Nope\"\r\n", "Entry Pc: the value of percheck is none of its names (Nope)"},
+        {"Pa", escape + "formula:\r\n passes=\"Bogus\"\r\n", "Entry Pa: the value of passes is none of its names (Bogus)"},
+        {"Cm", escape + "gradient:\r\n colormodel=CM_XYZ\r\n", "Entry Cm: the value of colormodel is none of its names (CM_XYZ)"},
+        {"Km", escape + "gradient:\r\n knotmode=foo\r\n", "Entry Km: the value of knotmode is none of its names (foo)"},
+        {"Rp", escape + "outside:\r\n repeat=sometimes\r\n", "Entry Rp: the value of repeat is neither yes nor no (sometimes)"},
+        {"Kc", escape + "gradient:\r\n knotr=0,150\r\n", "Entry Kc: the value of knotr is no knot in parentheses (0,150)"},
+        {"Kd", escape + "gradient:\r\n knotg=-0,8\r\n", "Entry Kd: the value of knotg is no knot in parentheses (-0,8)"},
+        {"Kh", " Type=Plasma Dims=1\r\ndims:\r\n Knot=\xe9\xe9\r\n", "Entry Kh: the value of Knot is no knot in parentheses (\xe9\xe9)"},
+        {"Kv", escape + "gradient:\r\n knotr=(5,99999)\r\n",
+         "Entry Kv: the value of knotr ((5,99999)) holds \"99999\", which lies outside 0 to 255"},
+        {"Kw", escape + "gradient:\r\n knotg=(4,1e100)\r\n",
+         "Entry Kw: the value of knotg ((4,1e100)) holds \"1e100\", which lies outside 0 to 255"},
+        {"Sub", " Type=Plasma Subtype=1e-400\r\n", "Entry Sub: the value of Subtype lies below the smallest normal double (1e-400)"},
+        {"Ly", layered + escape + "formula:\r\n maxiter=40x\r\n",
+         "Layer 1 of entry Ly: the value of maxiter is no number (40x)"},
+        {"Ln", layered + EncodeCompressedBlock(" Type=Layered_Fractal Width=16 Height=12\r\nlayer:\r\n caption=\"Inner\"\r\n"
+                                               "layerfractal:\r\n" + escape + "inside:\r\n transfer=Lineer\r\n") +
+                   "\r\n",
+         "Layer 1.1 of entry Ln: the value of transfer is none of its names (Lineer)"},
+    };
+    std::string text;
+    for (const auto& c : cases)
+        text += std::string(c.name) + "  {\r\n" + c.body + "}\r\n";
+    text += "Bare  {\r\n Type=Plasma Smooth\r\n}\r\n";
+    formulatest::WriteBytes(file, text);
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(1u, dump.exitCode) << dump.errors;
+    for (const auto& c : cases)
+        EXPECT_TRUE(Has("\n" + dump.output, "\nmessage " + c.message + left + "\n")) << c.name << "\n" << dump.output;
+    for (const char* held : {"entry=Sub\n", "\nSubtype=0\n"})
+        EXPECT_TRUE(Has(dump.output, held)) << held;
+    for (const char* wrong : {"Entry Top", "Entry Inner", "the value of Smooth"})
+        EXPECT_FALSE(Has(dump.output, wrong)) << wrong << "\n" << dump.output;
+    EXPECT_TRUE(Has(dump.output, "\nmessage The entry Bare holds text that is no item (\"Smooth\"): it is not read.\n"))
+        << dump.output;
+    ExpectNotWrittenOverItself(file, text);
+}
+
+// The names, switches and knots the program writes, and those the other
+// program's layered entries carry, read without a word.
+TEST(SpxparHostile, NamesTheProgramAndPeersWriteReadSilently)
+{
+    TempFolder temp;
+    const std::string file = temp / "names.par";
+    const std::string text =
+        "Own  {\r\n Type=Escapetime Width=16 Height=12\r\nformula:\r\n passes=\"1 Pass\" percheck=\"Quite Rigid\""
+        " elimination=\"Final Pass\"\r\ninside:\r\n transfer=CubeRoot repeat=no\r\noutside:\r\n transfer=Linear"
+        " repeat=yes\r\ngradient:\r\n smooth=no colormodel=CM_HSV knotmode=each dragknotmode=local Offset=0\r\n"
+        " knotr=(0,360) knotr=(100,0) knotg=(0,255) knotb=(0,0)\r\n}\r\n"
+        "All  {\r\n Type=Escapetime Width=16 Height=12\r\ngradient:\r\n colormodel=CM_RGB knotmode=all"
+        " knotrgb=(0,255,0,128)\r\n}\r\n"
+        "Old  {\r\n TYPE=mandel SUBTYPE=2\r\n}\r\n"
+        "Peer  {\r\nfractal:\r\n title=\"Peer\" width=16 height=12\r\nlayer:\r\n caption=\"Background\"\r\n"
+        "formula:\r\n maxiter=100 percheck=conservative\r\ninside:\r\n transfer=none repeat=no\r\noutside:\r\n"
+        " transfer=sqrt repeat=yes\r\n}\r\n"
+        "Hsv  {\r\n Type=Plasma Dims=1\r\ndims:\r\n FirstKnot=(0,0) Knot=(40,9)\r\n}\r\n";
+    formulatest::WriteBytes(file, text);
+    ToolRun dump = Spxpar("dump " + Quoted(file));
+    EXPECT_EQ(0u, dump.exitCode) << dump.errors << dump.output;
+    EXPECT_FALSE(Has(dump.output, "message ")) << dump.output;
+    ToolRun same = Spxpar("rewrite " + Quoted(file) + " " + Quoted(file));
+    EXPECT_EQ(0u, same.exitCode) << same.errors;
 }

@@ -185,3 +185,38 @@ TEST(SpxcalcIfs, SaveAllNeverEmptiesAFile)
     }
     DeleteFileA(out.c_str());
 }
+
+// An L-system file whose reading refused a statement or passed an entry by
+// is never written over itself by "save all" (exit 1, its bytes kept): the
+// list lacks what it holds. Once, "Angle 12,5" read as 12 without a word
+// and the save wrote "Angle 12.000" over the only copy.
+TEST(SpxcalcIfs, SaveAllKeepsAFileReadInPart)
+{
+    const std::string file = TempFile("part.l");
+    const struct {
+        const char* what;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"a decimal comma", "Turn {\n Angle 12,5\n Axiom F\n}\n",
+         "message L-system Turn: the value of Angle is no number (12,5); the statement is left out.\n"},
+        {"text behind the number", "Turn {\n Angle=6x\n Axiom F\n}\n",
+         "message L-system Turn: the value of Angle is no number (6X); the statement is left out.\n"},
+        {"a comment entry", "comment { a note }\nTurn {\n Angle 6\n Axiom F\n}\n", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteWholeFile(file, c.text));
+        ToolRun run = RunSibling("spxcalc.exe", "formulas \"" + file + "\" --save-all lsystem \"" + file + "\"");
+        EXPECT_EQ(1u, run.exitCode);
+        EXPECT_EQ(c.message + std::string("lsystem Turn\n"), run.output);
+        EXPECT_NE(std::string::npos, run.errors.find(file + " read with errors: not written over")) << run.errors;
+        EXPECT_EQ(c.text, ReadWholeFile(file));
+    }
+    // A file read whole is saved over itself.
+    ASSERT_TRUE(WriteWholeFile(file, "Turn {\n Angle 12.5\n Axiom F\n}\n"));
+    ToolRun run = RunSibling("spxcalc.exe", "formulas \"" + file + "\" --save-all lsystem \"" + file + "\"");
+    EXPECT_EQ(0u, run.exitCode) << run.errors;
+    EXPECT_EQ("Turn  {\r\nAngle 12.500\r\nAxiom F\r\n}\r\n\r\n", ReadWholeFile(file));
+    DeleteFileA(file.c_str());
+}

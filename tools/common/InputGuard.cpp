@@ -143,3 +143,11 @@ bool RefusesToWriteOverInput(const char* tool, const char* output, ToolFileKind 
     }
     return false;
 }
+
+bool RefusesToWriteOverPartlyRead(const char* tool, const char* output, const char* input, bool readInPart)
+{
+    if (!readInPart || output == nullptr || input == nullptr || !IsSameFile(input, output))
+        return false;
+    fprintf(stderr, "%s: %s read with errors: not written over\n", tool, input);
+    return true;
+}

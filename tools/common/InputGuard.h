@@ -57,3 +57,9 @@ bool IsSameFile(const char* a, const char* b);
 // are passed by) and that file holds another kind than writes.
 bool RefusesToWriteOverInput(const char* tool, const char* output, ToolFileKind writes,
                              std::initializer_list<const char*> inputs);
+
+// True, said on standard error as "TOOL: IN read with errors: not written
+// over", when output names the input and the input's reading refused an
+// item or left part of it unread (readInPart): the file holds what the
+// output would not. Elsewhere what was read may be written.
+bool RefusesToWriteOverPartlyRead(const char* tool, const char* output, const char* input, bool readInPart);

@@ -18,6 +18,7 @@
 #include "formulas/FormulaLoader.h"
 #include "formulas/FormulaNode.h"
 #include "foundation/List.h"
+#include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "tools/ToolGuard.h"
 
@@ -125,10 +126,12 @@ std::vector<std::string> SplitCommandLine(const char* tool, const std::string& l
 
 // What a command leaves loaded is not the next one's: each starts as in a
 // fresh process, with no messages, fractal folders, formulas, search path,
-// palettes, IFS and L-system definitions or image filters.
+// palettes, IFS and L-system definitions or image filters, nor the files
+// whose reading left them in part.
 void ForgetCommand()
 {
     DeleteAllMessages();
+    ForgetFileReadings();
     while (ListNode* n = FolderList.GetHead())
         DeleteFolder(static_cast<FractalFolder*>(n), false, false);
     for (NodeList* tree : {&g_IterationFormulas, &g_ColoringFormulas, &g_Transformations, &g_FunctionLibraries})

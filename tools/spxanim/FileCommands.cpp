@@ -62,10 +62,8 @@ int RunRewriteCommand(int argc, char** argv)
     // itself, the file would lose it. Elsewhere what was read is written,
     // and the exit code still says the reading had errors.
     const bool readWithErrors = !folder->partlyReadFile.empty();
-    if (readWithErrors && SameFilePath(folder->partlyReadFile.c_str(), a.files[1].c_str())) {
-        Fail("%s read with errors: not written over", a.files[0].c_str());
+    if (RefusesToWriteOverPartlyRead("spxanim", a.files[1].c_str(), a.files[0].c_str(), readWithErrors))
         return 1;
-    }
     TakeRefusedSaveSetting();
     if (!SaveAnimationDataFile(folder, a.files[1].c_str()))
         return FailedSave(a.files[1]);

@@ -13,7 +13,9 @@
 //       writes every formula of the kind into OUT. An input that gives no
 //       formula (another extension, nothing readable) is named on stderr
 //       and gives exit code 1; OUT is then not written, nor when the kind
-//       has no formula (an empty list never replaces a file).
+//       has no formula (an empty list never replaces a file), nor when it
+//       is an input whose reading refused a statement or passed an entry
+//       by ("spxcalc formulas: FILE read with errors: not written over").
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -137,6 +139,11 @@ int RunFormulasCommand(int argc, char** argv)
         fprintf(stderr, "spxcalc formulas: %s is not written: not every input was loaded\n", saveFile);
         return 1;
     }
+    // What a reading refused or left unread is not in the list: written
+    // over itself, the file would lose it.
+    for (const char* file : files)
+        if (saveKind && RefusesToWriteOverPartlyRead("spxcalc formulas", saveFile, file, WasReadInPart(file)))
+            return 1;
     if (saveKind) {
         int kind = strcmp(saveKind, "ifs") == 0 ? FORMULA_KIND_IFS : FORMULA_KIND_LSYSTEM;
         if (!SaveAllFormulasToFile(kind, saveFile)) {
