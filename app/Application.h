@@ -53,11 +53,20 @@ public:
     int Init();
     // Deletes what Init made, in reverse order of need.
     void Cleanup();
-    // Ends the message loop (PostQuitMessage(1)); from then on IsQuitting.
+    // Ends the message loop: marks the program as quitting, which the main
+    // loop looks at after every message, and posts WM_QUIT. A loop of the
+    // system (a window move, a menu, a box) that runs inside a message may
+    // take that WM_QUIT and end without posting it again; the mark still
+    // ends the main loop once that message returns. Asked again while the
+    // main loop runs, the quit is posted again (a loop that took the first
+    // and goes on gets another); once the main loop has ended, nothing is
+    // posted, since the shutdown's own boxes would take it and close
+    // unseen.
     void Quit();
-    // True once Quit posted the quit: the messages still queued before it
-    // are dispatched, but the program is on its way out.
+    // True once Quit was called: the program is on its way out.
     bool IsQuitting() const { return quitting; }
+    // Called by the main loop as it ends (RunMessageLoop).
+    void MessageLoopEnded() { loopEnded = true; }
     HACCEL GetAccelerators() const { return accelerators; }
     // Start-up step 3: when the running version's key cannot be opened, the
     // newest older version's key is copied to it. True when one was copied.
@@ -158,6 +167,7 @@ public:
 
 private:
     bool quitting = false;
+    bool loopEnded = false;
 };
 
 // The one application object.
@@ -193,7 +203,8 @@ extern ComputerShutdown g_ComputerShutdown;
 int RunApplication(HINSTANCE instance);
 // The message loop: MDI accelerators, then the accelerator table except for
 // the keys a text field or a fractal window keeps. Returns when WM_QUIT
-// arrives.
+// arrives, or once the quit was asked and its WM_QUIT is gone from the
+// queue (a loop of the system within a message took it).
 void RunMessageLoop();
 // True when msg is a key that types or edits text (a letter, a digit,
 // punctuation, the space, Backspace, Delete, the arrows ...), pressed

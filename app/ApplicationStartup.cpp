@@ -172,6 +172,8 @@ void PApplication::Cleanup()
 
 void PApplication::Quit()
 {
+    if (loopEnded)
+        return;
     quitting = true;
     PostQuitMessage(1);
 }

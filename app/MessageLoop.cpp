@@ -76,10 +76,24 @@ bool TranslateMdiChildKeys(HWND client, const MSG& msg)
     return true;
 }
 
+namespace {
+
+// The quit was asked, and its WM_QUIT is no longer queued: a loop of the
+// system that ran within a message (a window move, a menu) took it. While
+// it is queued the loop goes on to it, the messages posted before it
+// first, as ever.
+bool QuitTakenElsewhere()
+{
+    MSG quit;
+    return g_App != NULL && g_App->IsQuitting() && !PeekMessageA(&quit, NULL, WM_QUIT, WM_QUIT, PM_NOREMOVE);
+}
+
+}  // namespace
+
 void RunMessageLoop()
 {
     MSG msg;
-    while (GetMessageA(&msg, NULL, 0, 0) > 0) {
+    while (!QuitTakenElsewhere() && GetMessageA(&msg, NULL, 0, 0) > 0) {
         PFrameWindow* frame = g_App != NULL ? g_App->mainFrame : NULL;
         if (frame != NULL && frame->mdiClient != NULL &&
             (TranslateMDISysAccel(frame->mdiClient, &msg) || TranslateMdiChildKeys(frame->mdiClient, msg)))
@@ -93,6 +107,8 @@ void RunMessageLoop()
         DispatchMessageA(&msg);
         FollowDockedFocus();
     }
+    if (g_App != NULL)
+        g_App->MessageLoopEnded();
 }
 
 int RunApplication(HINSTANCE instance)

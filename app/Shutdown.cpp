@@ -199,12 +199,18 @@ bool HasUnsavedChanges()
 // which dispatches a second close at once; a close posted while the box
 // was up waits in the queue behind the answer; and after the quit is
 // posted the queued messages still come before WM_QUIT. None of them may
-// ask again.
+// ask again. A close after Yes asks for the quit once more: a loop of the
+// system that took the first WM_QUIT and goes on must not leave a program
+// that no close can end.
 void ConfirmExit()
 {
     static bool asking = false;
-    if (asking || g_App->IsQuitting())
+    if (asking)
         return;
+    if (g_App->IsQuitting()) {
+        g_App->Quit();
+        return;
+    }
     if (HasUnsavedChanges() && FractalTypeFlags[CNF_End]) {
         PMessageBox box(MB_STYLE_YESNO);
         asking = true;

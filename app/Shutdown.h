@@ -14,7 +14,8 @@ bool HasUnsavedChanges();
 // The exit question of closing the main frame and of the Exit command:
 // asked only for unsaved changes with the confirmation option on; Yes (or
 // no question) posts the quit. A close that comes while the question is
-// open, or after the quit, asks nothing.
+// open asks nothing; one after the quit asks nothing and posts the quit
+// again while the main loop still runs.
 void ConfirmExit();
 
 // The WM_CLOSE answer of every frame, child and tool window (by its id).

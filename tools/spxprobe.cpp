@@ -69,6 +69,10 @@
 //                                                that has the focus in the
 //                                                window's thread, "window"
 //                                                for the window itself
+//   spxprobe moving HANDLE                       exits 0 while the window's
+//                                                thread runs the system's
+//                                                loop of a window move or
+//                                                size
 //   spxprobe screen FILE                         writes the whole screen as PPM
 //   spxprobe display                             prints what the screen's
 //                                                driver offers: "bits B
@@ -1291,6 +1295,17 @@ int Focus(HWND w)
     return 0;
 }
 
+// A press on a title starts the system's window-move loop only once the
+// window's thread has read it: a test that means to act inside that loop
+// waits for it.
+int Moving(HWND w)
+{
+    GUITHREADINFO info = {sizeof(info)};
+    if (!IsWindow(w) || !GetGUIThreadInfo(GetWindowThreadProcessId(w, NULL), &info))
+        return 1;
+    return (info.flags & GUI_INMOVESIZE) != 0 ? 0 : 1;
+}
+
 int Clipboard()
 {
     if (!OpenClipboard(NULL))
@@ -1546,6 +1561,8 @@ int Run(int argc, char** argv)
         return ControlText(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 3 && strcmp(argv[1], "focus") == 0)
         return Focus(ParseHandle(argv[2]));
+    if (argc >= 3 && strcmp(argv[1], "moving") == 0)
+        return Moving(ParseHandle(argv[2]));
     if (argc >= 4 && strcmp(argv[1], "command") == 0)
         return PostMessageA(ParseHandle(argv[2]), WM_COMMAND, MAKEWPARAM(strtoul(argv[3], NULL, 10), BN_CLICKED), 0) ? 0
                                                                                                                      : 1;

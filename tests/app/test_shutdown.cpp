@@ -6,7 +6,9 @@
 // written back, and edits that cannot be written are told of. The Zoom
 // window's close box takes the current quaternion's camera widget and
 // position markers along. A fractal window closed by its close box leaves
-// the fractal of the window activated in its place current. A calculation
+// the fractal of the window activated in its place current. A quit that a
+// loop within a message took still ends the program's loop, and a close
+// after it quits again until that loop has ended. A calculation
 // thread's exception leaves its box to the main window and the thread
 // answering its commands.
 #include <gtest/gtest.h>
@@ -204,14 +206,97 @@ TEST_F(ExitQuestion, OneAnswerServesTheClosesThatCameWhileItWasOpen)
 
     ConfirmWindowClose(&main);  // a new close: a new question
     EXPECT_EQ(2, during.shown);
-    EXPECT_TRUE(TakeQuitMessage());
     ConfirmWindowClose(&main);  // queued before WM_QUIT
     EXPECT_EQ(2, during.shown) << "a close after the quit asked again";
+    EXPECT_TRUE(TakeQuitMessage());
     EXPECT_FALSE(TakeQuitMessage()) << "a second quit";
 
     g_MessageBoxAnswerer = previous;
     g_During = nullptr;
     app_.mainFrame = nullptr;
+}
+
+// The quit posted inside a message whose handler runs a loop of its own
+// (the system's window move, begun by a press on a title, dispatching the
+// close before the release) is taken by that loop, which ends without
+// posting it again: the program's loop then waited for ever, the window
+// open and every later close refused. The handler here closes and then,
+// in the first case, takes the WM_QUIT as such a loop does; in the second
+// the quit reaches the program's loop itself, after a message posted
+// before it, and none is left over for the shutdown's boxes. A thread
+// timer ends a loop that missed the quit, so that the fault fails the test
+// instead of hanging it.
+bool g_GaveUp = false;
+bool g_LoopWithin = false;
+int g_LaterCloseQuits = -1;
+int g_PostedBeforeQuit = 0;
+
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR, DWORD)
+{
+    g_GaveUp = true;
+    PostQuitMessage(0);
+}
+
+LRESULT CALLBACK CloseWithinALoop(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_APP + 1)
+        g_PostedBeforeQuit++;
+    if (message != WM_APP)
+        return DefWindowProcA(hwnd, message, wParam, lParam);
+    PFrameWindow main;
+    main.windowId = WID_MAIN;
+    ConfirmWindowClose(&main);
+    if (!g_LoopWithin)
+        return 0;
+    MSG msg;
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    // The loop took the quit: a close that comes now quits again.
+    ConfirmWindowClose(&main);
+    g_LaterCloseQuits = TakeQuitMessage() ? 1 : 0;
+    return 0;
+}
+
+TEST_F(ExitQuestion, AQuitTakenByALoopWithinAMessageStillEndsTheProgram)
+{
+    FractalTypeFlags[CNF_End] = 0;
+    WNDCLASSA type = {};
+    type.lpfnWndProc = &CloseWithinALoop;
+    type.hInstance = GetModuleHandleA(NULL);
+    type.lpszClassName = "CloseWithinALoop";
+    RegisterClassA(&type);
+    for (const bool loopWithin : {true, false}) {
+        PApplication app(GetModuleHandleA(NULL));
+        g_App = &app;
+        HWND window = CreateWindowExA(0, type.lpszClassName, "", 0, 0, 0, 10, 10, HWND_MESSAGE, NULL,
+                                      type.hInstance, NULL);
+        ASSERT_TRUE(window != NULL);
+        g_LoopWithin = loopWithin;
+        g_GaveUp = false;
+        g_LaterCloseQuits = -1;
+        g_PostedBeforeQuit = 0;
+        const UINT_PTR timer = SetTimer(NULL, 0, 10000, &GiveUp);
+        PostMessageA(window, WM_APP, 0, 0);
+        PostMessageA(window, WM_APP + 1, 0, 0);
+
+        RunMessageLoop();
+        KillTimer(NULL, timer);
+        EXPECT_FALSE(g_GaveUp) << "the program's loop waited on after the quit, loop within: " << loopWithin;
+        if (loopWithin)
+            EXPECT_EQ(1, g_LaterCloseQuits) << "a close after the lost quit did not quit again";
+        else
+            EXPECT_EQ(1, g_PostedBeforeQuit) << "a message posted before the quit was not dispatched";
+        EXPECT_FALSE(TakeQuitMessage()) << "a quit left for the shutdown, loop within: " << loopWithin;
+
+        // The shutdown's boxes would end at once on a quit posted now.
+        PFrameWindow main;
+        main.windowId = WID_MAIN;
+        ConfirmWindowClose(&main);
+        EXPECT_FALSE(TakeQuitMessage()) << "a close after the loop ended posted a quit";
+        DestroyWindow(window);
+        g_App = &app_;
+    }
+    UnregisterClassA(type.lpszClassName, type.hInstance);
 }
 
 // The program's end writes back each formula file still loaded (an earlier

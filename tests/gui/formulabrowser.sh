@@ -11,8 +11,10 @@
 # by the step's label. Formulas are named by the titles their authors gave
 # them. A new Plasma takes the Parameters window over; a click on the
 # Startup's caption builds the Startup's pages anew, and the Formula tab
-# still shows the Formula page. Every wait polls with a timeout
-# (tools/spxprobe.exe).
+# still shows the Formula page. The program ends after Yes to "Unsaved
+# changes" though the close came while a press on that caption held the
+# system's window-move loop, which takes the quit message for itself.
+# Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
 
@@ -84,5 +86,18 @@ read -r SX SY _ _ <<<"$(probe rect "$CHILD")"
 xdotool mousemove $((SX + 40)) $((SY + 8)) click 1
 within 20 parameters || fail "no Parameters window of the Startup after a click on its caption"
 within 10 button_shown || fail "the Formula tab shows another page: $(probe controls "$PARM" | head -5)"
-close_program
+
+step "Yes to \"Unsaved changes\" ends the program while a press on a title holds the window move"
+moving() { probe moving "$FRAME"; }
+PROGRAM=$(probe process "$FRAME") || fail "no process behind the main window"
+xdotool mousemove $((SX + 40)) $((SY + 8)) mousedown 1
+within 20 moving || { xdotool mouseup 1; fail "a press on the Startup's caption started no window move"; }
+probe close "$FRAME" >/dev/null || fail "WM_CLOSE could not be posted"
+BOX=$(probe answer "Unsaved changes" 6 "$(ms 30)") || { xdotool mouseup 1; fail "no \"Unsaved changes\" question"; }
+probe gone "$BOX" "$(ms 30)" >/dev/null || fail "the question stayed after Yes"
+xdotool mouseup 1
+wait_program
+probe ended "$PROGRAM" "$(ms 60)" >/dev/null || fail "the program did not end"
+[ "$(stored_value 'HKCU\Software\Spiralix\4.0\Properties' RunState)" = "Successfully terminated" ] ||
+    fail "the program ended without its shutdown (RunState is not \"Successfully terminated\")"
 step "passed"
