@@ -104,11 +104,16 @@ bool ShowControlHelp(PFrameWindow* owner, PControl* control, const HELPINFO* inf
 }
 
 // A compile error shows where it is; with the formula window closed the
-// message window alone tells it.
+// message window alone tells it. The compile that follows a selection in
+// the kind's tree leaves the keys there: the user may be going through
+// its entries with the arrow keys.
 void SelectFormulaRange(int kind, int start, int end, bool focus)
 {
-    if (PFormulaEditor* editor = FormulaEditorOf(kind))
-        editor->SelectRange(start, end, focus);
+    PFormulaEditor* editor = FormulaEditorOf(kind);
+    if (editor == NULL)
+        return;
+    PControl* tree = FindControlIn(CompilerWindow(), CompilerTreeId(kind));
+    editor->SelectRange(start, end, focus && (tree == NULL || GetFocus() != tree->hwnd));
 }
 
 }  // namespace

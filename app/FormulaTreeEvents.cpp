@@ -169,12 +169,26 @@ int SubKindOf(const FormulaNode* entry)
     return entry->int1 == ENTRY_QUATERNION ? SK_QUATERNION : entry->int1 == ENTRY_ATTRACTOR ? SK_ATTRACTOR : SK_PLANE;
 }
 
+// The text as the editor shows it: every line end one line feed, so that
+// the places the compiler's messages name are the editor's positions.
+std::string WithEditorLineEnds(const char* text)
+{
+    std::string out;
+    for (const char* c = text != NULL ? text : ""; *c != '\0'; c++) {
+        if (*c == '\r' && c[1] == '\n')
+            continue;
+        out += *c == '\r' ? '\n' : *c;
+    }
+    return out;
+}
+
 void CompileAndShow(int tree, FormulaNode* entry)
 {
     FormulaHolder holder(kTreeKinds[tree]);
-    holder.SetSource(entry->entryText);
+    holder.SetSource(WithEditorLineEnds(entry->entryText).c_str());
+    // The entry goes with the messages: a click on one shows its place.
     holder.word = holder.compiler->compile(holder.text, 0, -128, NULL, NULL, NULL, entry->nameText,
-                                           SubKindOf(entry), NULL, false, false);
+                                           SubKindOf(entry), entry, false, false);
     FormulaInfo info;
     if (holder.word) {
         ShowStatus("Formula has been successfully compiled");

@@ -351,6 +351,7 @@ void BindApplicationHandlers()
     };
     g_UiHandlers.ButtonClicked = &UR_ButtonClicked;
     g_UiHandlers.ListBoxSelected = &UR_ListBoxSelected;
+    g_UiHandlers.MessageLineClicked = &MessageLineClicked;
     g_UiHandlers.HandlePopup = &UR_HandlePopup;
     // A bound row's control: the binder stores, records and commits.
     g_UiHandlers.EditBoundControl = &EditBoundControl;

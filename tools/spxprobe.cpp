@@ -146,6 +146,9 @@
 //                                                window
 //   spxprobe button HANDLE ID COMMAND            the same of the button
 //                                                COMMAND of the toolbar ID
+//   spxprobe row HANDLE ID N                     the same of row N of the
+//                                                list box ID (exit 1 when
+//                                                the row is not in sight)
 //   spxprobe tree HANDLE ID                      prints the shown items of the
 //                                                tree view ID inside the window,
 //                                                top first: the screen rectangle
@@ -1144,6 +1147,20 @@ int ItemRect(HWND w, int id, UINT message, WPARAM item)
     return 0;
 }
 
+// The screen rectangle of row of the list box id, when it is in sight
+// (LB_GETITEMRECT answers 0 for a row out of sight, LB_ERR for none). The
+// system carries the rectangle across processes itself.
+int ListRowRect(HWND w, int id, int row)
+{
+    HWND list = Descendant(w, id);
+    RECT r = {0, 0, 0, 0};
+    if (list == NULL || SendMessageA(list, LB_GETITEMRECT, row, (LPARAM)&r) <= 0)
+        return 1;
+    MapWindowPoints(list, NULL, (POINT*)&r, 2);
+    printf("%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+}
+
 BOOL CALLBACK CountShown(HWND child, LPARAM count)
 {
     if (IsWindowVisible(child))
@@ -1597,6 +1614,8 @@ int Run(int argc, char** argv)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TCM_GETITEMRECT, atoi(argv[4]));
     if (argc >= 5 && strcmp(argv[1], "button") == 0)
         return ItemRect(ParseHandle(argv[2]), atoi(argv[3]), TB_GETRECT, atoi(argv[4]));
+    if (argc >= 5 && strcmp(argv[1], "row") == 0)
+        return ListRowRect(ParseHandle(argv[2]), atoi(argv[3]), atoi(argv[4]));
     if (argc >= 4 && strcmp(argv[1], "page") == 0)
         return ShownPageOf(ParseHandle(argv[2]), atoi(argv[3]));
     if (argc >= 6 && strcmp(argv[1], "pagebuild") == 0)

@@ -184,6 +184,30 @@ void ShowKeptInfo(int kind)
     }
 }
 
+// Whether list or a list below it holds the node at address formula,
+// found by address alone: a formula deleted since is never touched.
+bool Holds(NodeList* list, intptr_t formula)
+{
+    for (ListNode* n = list != NULL ? list->GetHead() : NULL; n != NULL; n = n->next)
+        if ((intptr_t)n == formula || Holds(&static_cast<FormulaNode*>(n)->children, formula))
+            return true;
+    return false;
+}
+
+// The end of the selection that shows a place whose last character is at
+// end: a place that ends at its line's break (or at the end of the text)
+// ends before it.
+int PlaceEnd(PFormulaEditor* editor, int end)
+{
+    char* text = editor->GetText();
+    if (text == NULL)
+        return end;
+    const int length = (int)strlen(text);
+    const bool lineEnd = end >= length || text[end] == '\n' || text[end] == '\r';
+    free(text);
+    return lineEnd ? end : end + 1;
+}
+
 }  // namespace
 
 PFrameWindow* CompilerWindow()
@@ -403,4 +427,32 @@ int WriteBackFormulaFiles()
         unwritten += UnloadFormulaTree(static_cast<FormulaNode*>(root->GetHead()));
     }
     return unwritten;
+}
+
+void ShowFormulaPlace(intptr_t formula, int start, int end, bool focus)
+{
+    if (CompilerWindow() == NULL || formula == 0)
+        return;
+    int kind = 0;
+    while (ValidKind(kind) && !Holds(FormulaRoot(kind), formula))
+        kind++;
+    if (!ValidKind(kind))
+        return;
+    // The kind's page, with its editor and not its Status page.
+    if (CompilerShownKind() != kind || TreeOf(kind) == NULL)
+        SelectCompilerTab(kind);
+    if (g_RememberedTabs.formulaSub[kind] != 0)
+        SelectCompilerSubTab(0);
+    // The editor shows the formula the tree selects: the message's formula
+    // is selected unless it is already.
+    FormulaNode* node = reinterpret_cast<FormulaNode*>(formula);
+    PTreeView* tree = TreeOf(kind);
+    if (tree != NULL && tree->hwnd != NULL && node->data != NULL && CompilerSelectedNode(kTreeIds[kind]) != node) {
+        TreeView_SelectItem(tree->hwnd, (HTREEITEM)node->data);
+        TreeView_EnsureVisible(tree->hwnd, (HTREEITEM)node->data);
+    }
+    if (CompilerSelectedNode(kTreeIds[kind]) != node)
+        return;
+    if (PFormulaEditor* editor = EditorOf(kind))
+        editor->SelectRange(start, PlaceEnd(editor, end), focus);
 }

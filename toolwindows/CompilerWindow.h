@@ -6,6 +6,8 @@
 
 #include "foundation/Seam.h"
 
+#include <stdint.h>
+
 #include <string>
 #include <vector>
 
@@ -75,6 +77,12 @@ int WriteBackFormulaFiles();
 // inner tab n of the shown main tab.
 void SelectCompilerTab(int n);
 void SelectCompilerSubTab(int n);
+
+// The place [start, end] of a compiler message in its formula (the
+// address of the formula's node): the formula's kind and entry are shown
+// and the place selected in the editor, which with focus takes the keys.
+// Nothing while the window is closed or no formula tree holds the node.
+void ShowFormulaPlace(intptr_t formula, int start, int end, bool focus);
 
 // The selection of the tree the window shows: the node the buttons act on
 // while selected is not bound (the program leaves it so; tests set their own).

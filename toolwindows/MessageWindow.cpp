@@ -4,7 +4,10 @@
 // widest).
 #include "toolwindows/MessageWindow.h"
 
+#include <string.h>
+
 #include "foundation/Messages.h"
+#include "toolwindows/CompilerWindow.h"
 #include "toolwindows/OtherWindowLayouts.h"
 #include "toolwindows/ToolWindows.h"
 #include "ui/DockContainer.h"
@@ -127,4 +130,27 @@ void LiftMessageWindow()
 void RefreshMessageWindow(Fractal*)
 {
     FillMessageListBox(true);
+}
+
+void MessageLineClicked(int row, bool doubleClick)
+{
+    HWND listBox = ListWindow();
+    char shown[512] = "";
+    if (listBox == NULL || SendMessageA(listBox, LB_GETTEXTLEN, row, 0) >= (LRESULT)sizeof shown ||
+        SendMessageA(listBox, LB_GETTEXT, row, (LPARAM)shown) == LB_ERR)
+        return;
+    intptr_t formula = 0;
+    int start = 0, end = 0;
+    LockMessageList();
+    const MessageNode* message = static_cast<const MessageNode*>(g_Messages.GetAt(row));
+    // A line the list shows from before a change it has not been refilled
+    // for yet is another message's: the texts must agree.
+    if (message != NULL && message->text != NULL && strcmp(message->text, shown) == 0 &&
+        message->sourceWindow == WID_COMPILER && message->line > 0 && message->startOffset > 0) {
+        formula = message->FormulaRef();
+        start = message->startOffset;
+        end = message->endOffset < start ? start : message->endOffset;
+    }
+    UnlockMessageList();
+    ShowFormulaPlace(formula, start, end, doubleClick);
 }

@@ -38,3 +38,9 @@ void LiftMessageWindow();
 // The refresh function of the window's table row: takes the list box the
 // table built and fills it scrolled to the end (the fractal is not used).
 void RefreshMessageWindow(Fractal* fractal);
+
+// A click on line row of the list (doubleClick: a double click): a
+// compiler message with a place in a formula of the formula library shows
+// that place in the Fractal Formulas window's editor, which a double click
+// gives the keys. Every other line only stays selected.
+void MessageLineClicked(int row, bool doubleClick);

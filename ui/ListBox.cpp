@@ -174,6 +174,13 @@ bool HandleListMessage(PListBox* list, HWND hwnd, UINT message, WPARAM wParam, L
             PostMessageA(list->owner->hwnd, WM_CLOSE, 0, 0);
         if (row < 0)
             return false;
+        if (id == LIST_MESSAGES) {
+            // The list selects the line and takes the keys first: a double
+            // click then gives them on to the formula's editor.
+            *result = PassOn(g_ListBoxClassProc, hwnd, message, wParam, lParam);
+            g_UiHandlers.MessageLineClicked(row, message == WM_LBUTTONDBLCLK);
+            return true;
+        }
         if (message == WM_LBUTTONDOWN && timers != NULL && row == list->GetCurSel() &&
             ((id == LAYER_LIST_ID && CurrentFractal() != NULL && x >= 107) || (id == PRESET_LIST_ID && x > 22))) {
             timers->pendingClickTick = GetTickCount();

@@ -82,6 +82,9 @@ void RedrawCurvePlot(CurveEditor* editor, int change);
     /* A list or selection box no row binds chose row index (-1: none), */                                               \
     /* as the box reports it. */                                                                                         \
     REQUIRED(ListBoxSelected, void(int controlId, int index))                                                            \
+    /* A click (doubleClick: a double click) on line `row` of the message */                                             \
+    /* list: a compiler message's place is selected in its formula. */                                                   \
+    REQUIRED(MessageLineClicked, void(int row, bool doubleClick))                                                        \
     REQUIRED(MouseClicked, void(PFrameWindow* window, int x, int y, int code))                                           \
     /* A right click in a tool window (screen point): true when the window */                                            \
     /* showed its context menu. */                                                                                       \

@@ -144,7 +144,35 @@ void UnregisterWindowClasses(HINSTANCE instance)
         UnregisterClassA(kClasses[i].name, instance);
 }
 
+namespace {
+
+void ShapeDragFrame(HWND hwnd)
+{
+    RECT window;
+    if (!GetWindowRect(hwnd, &window))
+        return;
+    const int width = window.right - window.left;
+    const int height = window.bottom - window.top;
+    HRGN frame = CreateRectRgn(0, 0, width, height);
+    HRGN inside = CreateRectRgn(DRAG_FRAME_WIDTH, DRAG_FRAME_WIDTH, width - DRAG_FRAME_WIDTH, height - DRAG_FRAME_WIDTH);
+    // A window too small for an inside keeps the whole rectangle.
+    if (frame != NULL && inside != NULL && width > 2 * DRAG_FRAME_WIDTH && height > 2 * DRAG_FRAME_WIDTH)
+        CombineRgn(frame, frame, inside, RGN_DIFF);
+    if (inside != NULL)
+        DeleteObject(inside);
+    // The system owns a region it was given (and frees the one before); a
+    // region it refused is still ours.
+    if (frame != NULL && !SetWindowRgn(hwnd, frame, TRUE))
+        DeleteObject(frame);
+}
+
+}  // namespace
+
 LRESULT CALLBACK DragWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Only a frame shows while a window is dragged: what lies under the
+    // outline stays in sight, where the drop would put it.
+    if (message == WM_SIZE)
+        ShapeDragFrame(hwnd);
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }

@@ -22,6 +22,9 @@ COLORREF CheckerColour(COLORREF colourA, COLORREF colourB, int x, int y, int cel
 extern HBRUSH checkerBrush;
 extern HBRUSH lightBrush;
 
+// The drag window shows as a frame this wide: its region, set again at
+// every size, is its rectangle less the inside.
+enum { DRAG_FRAME_WIDTH = 6 };
 LRESULT CALLBACK DragWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Icon resources of the classes.

@@ -6,7 +6,8 @@
 # in the editor finds typed text and F3 the next hit; F1 on the word found
 # opens its page of the help; an error typed into
 # the editor and Compile give "Formula contains errors." with the error in
-# the Messages window; an edit survives a visit of the Status
+# the Messages window, where a click or a double click on each of its lines
+# selects its place in the editor; an edit survives a visit of the Status
 # page; Edit > Undo chosen in the main menu takes the editor's typing back
 # and Ctrl+Y brings it again; the formula trees' menu commands New
 # Formula and Delete Formula (confirmed) change the file; an edit left in
@@ -88,6 +89,35 @@ editor_holds() { probe controls "$WIN" | grep -q "$1"; }
 probe click "$WIN" 1808 >/dev/null || fail "no Compile button"
 wait_for 20 status_is "Formula contains errors." || fail "Compile did not report the error"
 probe list "Messages" $((10000 * SCALE)) | grep -qi "Aaa_Plain\|error\|line" || fail "the Messages window lists no error"
+
+step "a click and a double click on each line of the error select its place in the editor"
+# The error's lines end the list, from the last that begins "Error"; its
+# first says "line L at char C": C characters into line L of the text,
+# whose fourth line begins at 37 (the fixture's first three lines, each
+# line end one character in the editor).
+LINES=$(probe list "Messages" $((10000 * SCALE)))
+FIRST=$(awk '/^Error/ { n = NR - 1 } END { print n }' <<<"$LINES")
+COUNT=$(($(wc -l <<<"$LINES") - FIRST))
+HEAD=$(sed -n "$((FIRST + 1))p" <<<"$LINES")
+read -r L C <<<"$(sed -n 's/.* line \([0-9]*\) at char \([0-9]*\):.*/\1 \2/p' <<<"$HEAD")"
+[ "${L:-}" = 4 ] && [ "$COUNT" -ge 2 ] || fail "the error is not said on line 4 over two lines or more: $HEAD"
+PLACE=$(selection_of)
+[ "${PLACE%% *}" = $((37 + C)) ] || fail "Compile selected $PLACE, not the error's place from $((37 + C))"
+MESSAGES=$(probe inner "$FRAME" vuzaz_window Messages "$(ms 10)") || fail "no Messages window"
+for ((row = FIRST; row < FIRST + COUNT; row++)); do
+    ROW=$(probe row "$MESSAGES" 461 "$row") || fail "line $row of the Messages is out of sight"
+    read -r RX RY RW RH <<<"$ROW"
+    for clicks in 1 2; do
+        click_on 1806
+        xdotool key ctrl+Home
+        wait_read "the editor's selection after Ctrl+Home" "0 0" selection_of
+        xdotool mousemove $((RX + RW / 2)) $((RY + RH / 2)) click --repeat "$clicks" 1
+        wait_read "the editor's selection after $clicks click(s) on line $row of the Messages" "$PLACE" selection_of
+    done
+    # The double click gives the keys to the editor.
+    wait_read "the focused control of the Fractal Formulas window" 1806 probe focus "$WIN"
+done
+keep_screen message-place
 
 step "an edit survives a switch to the Status page and back"
 click_on 1806

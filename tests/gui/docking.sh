@@ -17,7 +17,9 @@
 # it 1.2 times about the point a fifth of the way from the centre to the
 # pointer; text typed into the Comments' template arrives whole, the box
 # shown on the Startup and its view unchanged; Ctrl+C there copies the
-# typed line and Ctrl+Z takes the typing back, the fractal untouched.
+# typed line and Ctrl+Z takes the typing back, the fractal untouched; a
+# docked window's title held in a drag shows an outline that is a frame 6
+# pixels wide, what lies under it still in sight.
 # Every wait polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -341,6 +343,34 @@ xdotool key ctrl+z
 wait_for 10 reads "$TEMPLATE_FIELD" "$TEMPLATE" || fail "Ctrl+Z in the Comments' template left \"$TEXT\", not \"$TEMPLATE\""
 keep_screen comments-undone
 unchanged_by "Ctrl+C and Ctrl+Z in the Comments"
+
+step "a docked window's title held in a drag shows a frame 6 pixels wide, what lies under it in sight"
+# The screen's rectangle $1..$4 as the capture $5, the whole screen kept
+# beside it ($5.screen).
+screen_part() {
+    probe screen "$(windows_path "$5.screen")" >/dev/null &&
+        python3 "$ROOT/tools/screenshot.py" "$5.screen" "$5" "$1" "$2" "$3" "$4"
+}
+CAPTION=$(probe controls "$SIZE" | awk '$2 == "vuzaz_caption" { print $3; exit }')
+[ -n "$CAPTION" ] || fail "the Fractal Size window has no title bar"
+read -r NL NT NR NB <<<"$(probe rect "$CAPTION")"
+read -r SL ST SR SB <<<"$(probe rect "$SIZE")"
+steady "$WORK/undragged.ppm" screen_part "$SL" "$ST" "$SR" "$SB" || fail "the Fractal Size window did not settle"
+# Moved a little, the outline stays over the window's own place in the
+# column: the window itself is what should show inside it.
+xdotool mousemove $((NL + 60)) $(((NT + NB) / 2)) mousedown 1 mousemove $((NL + 62)) $(((NT + NB) / 2 + 2))
+OUTLINE=$(probe window vuzaz_dragwindow - "$(ms 10)") || { xdotool mouseup 1; fail "no outline while the title is held"; }
+read -r DL DT DR DB <<<"$(probe rect "$OUTLINE")"
+steady "$WORK/dragged.ppm" screen_part "$DL" "$DT" "$DR" "$DB" || { xdotool mouseup 1; fail "the outline did not settle"; }
+keep_screen drag-outline
+xdotool mouseup 1
+probe hidden "$OUTLINE" "$(ms 10)" >/dev/null || fail "the outline stayed after the release"
+python3 "$ROOT/tools/screenshot.py" "$WORK/undragged.ppm.screen" "$WORK/under.ppm" "$DL" "$DT" "$DR" "$DB"
+read -r _ RING _ INSIDE <<<"$(python3 "$ROOT/tests/gui/pictures.py" outline "$WORK/under.ppm" "$WORK/dragged.ppm" 6)"
+# The frame's checker differs from the window under it in about half its
+# pixels; a filled outline changed the inside as much.
+awk -v r="$RING" -v i="$INSIDE" 'BEGIN { exit !(r >= 0.25 && i <= 0.002) }' ||
+    fail "the outline ($DL $DT $DR $DB) changed $RING of its 6-pixel edge and $INSIDE of what lies inside it"
 close_program
 [ "$(stored isAttached)" = 1 ] && [ "$(stored Width)" = 355 ] ||
     fail "after the first start the container is not stored attached and 355 wide"

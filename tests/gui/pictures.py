@@ -26,6 +26,13 @@
 #                             sunken edge is drawn) that changed, and the share of the pixels more
 #                             than 6 inside the box that did not
 # Exit code 0 otherwise; the smoke test sets the share it needs.
+#   outline BEFORE AFTER WIDTH
+#                             two captures of the same rectangle, AFTER with
+#                             an outline over it: prints "ring R inside I",
+#                             the share of the pixels less than WIDTH from
+#                             the edge that changed and the share of the
+#                             others that changed (a frame: R well above 0,
+#                             I 0)
 #   differ A B                prints the share of pixels of two captures of
 #                             the same size that differ by more than 24 in
 #                             a channel
@@ -233,6 +240,20 @@ def framebuffer(path, left, top, width, height, out):
     with open(out, "wb") as f:
         f.write(b"P6\n%d %d\n255\n" % (width, height) + b"".join(rows))
     return "depth %d class %d" % (depth, visual)
+
+
+def outline(before, after, width):
+    w, h, old = read_ppm(before)
+    w2, h2, new = read_ppm(after)
+    assert (w, h) == (w2, h2), "captures of different sizes"
+    changed = [0, 0]
+    counted = [0, 0]
+    for y in range(h):
+        for x in range(w):
+            inner = min(x, y, w - 1 - x, h - 1 - y) >= width
+            counted[inner] += 1
+            changed[inner] += old(x, y) != new(x, y)
+    return "ring %.3f inside %.3f" % (changed[0] / max(counted[0], 1), changed[1] / max(counted[1], 1))
 
 
 def differ(first, second):
@@ -450,6 +471,9 @@ if __name__ == "__main__":
         for place in places:
             print(*place)
         sys.exit(0 if all(place[0] >= 0 for place in places) else 1)
+    if sys.argv[1] == "outline":
+        print(outline(sys.argv[2], sys.argv[3], int(sys.argv[4])))
+        sys.exit(0)
     if sys.argv[1] == "differ":
         print("%.4f" % differ(sys.argv[2], sys.argv[3]))
         sys.exit(0)

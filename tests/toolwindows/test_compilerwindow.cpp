@@ -14,13 +14,19 @@
 #include <string>
 #include <vector>
 
+#include <scintilla/Scintilla.h>
+
 #include "formulas/FormulaNode.h"
+#include "foundation/Messages.h"
 #include "tests/formulas/FormulaTestSupport.h"
 #include "tests/support/ScriptedBoxes.h"
 #include "toolwindows/ButtonRequests.h"
 #include "toolwindows/CompilerWindow.h"
+#include "toolwindows/ControlValues.h"
+#include "toolwindows/MessageWindow.h"
 #include "toolwindows/ToolWindows.h"
 #include "tests/toolwindows/ToolWindowEnvironment.h"
+#include "ui/FormulaEditor.h"
 
 namespace {
 
@@ -159,6 +165,82 @@ TEST_F(CompilerButtons, RememberedPathsFindTheirNodes)
     RememberCompilerSelection(1801, entry);
     EXPECT_STREQ("Compiler\\T.str\\Plain one", RememberedCompilerPath(1));
     EXPECT_STREQ("", RememberedCompilerPath(3));
+}
+
+// A click on a line of the Messages shows the place of a compiler message
+// in its formula: the formula's kind is shown (another was), the entry
+// selected in its tree and the place selected in the editor, its last
+// character with it unless that is the line's break. Every line of the
+// message does it. A line of another source, one without a place, and one
+// of a formula gone from the library leave the editor as it is.
+TEST(CompilerWindowOpen, MessageLineSelectsItsPlace)
+{
+    StartToolWindowEnvironment();
+    const UiHandlers saved = g_UiHandlers;
+    // The tree's selection shows its entry in the editor, as the program's
+    // handler does.
+    g_UiHandlers.TreeSelectionChanged = [](int treeId, ListNode* item, bool) {
+        if (item != NULL)
+            SetCompilerEditorText(CompilerKindOfTree(treeId), static_cast<FormulaNode*>(item)->entryText);
+    };
+    TempFolder folder;
+    WriteBytes(folder / "T.sfm", Crlf(kFile));
+    FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
+    root->nameText = _strdup(folder.Path().c_str());
+    root->SetName("Compiler");
+    FormulaRoot(FK_ITERATION)->Append(root);
+    FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
+    file->nameText = _strdup("T.sfm");
+    file->SetName("T.sfm");
+    root->InsertChild(file);
+    file->LoadEntries(nullptr);
+    const intptr_t entry = (intptr_t)Child(file, 0);
+    ASSERT_NE(0, entry);
+
+    ASSERT_EQ(2, OpenToolWindow(WID_COMPILER));
+    SelectCompilerTab(FK_TRANSFORMATION);
+    HWND list = CreateWindowA("LISTBOX", "", WS_POPUP | LBS_HASSTRINGS, 0, 0, 200, 100, NULL, NULL, NULL, NULL);
+    g_MessageListBox = list;
+    // Line 4 of the entry, "\t\tpixel = pixel * 2;", begins at 33 in the
+    // editor; its "pixel" takes 35 to 39 and its line break is at 53.
+    int gone = 0;
+    const struct {
+        int source, start, end;
+        intptr_t formula;
+        int selectedFrom, selectedTo;
+    } kCases[] = {
+        {WID_COMPILER, 35, 39, entry, 35, 40},
+        {WID_COMPILER, 35, 53, entry, 35, 53},
+        {0, 35, 39, entry, 0, 0},
+        {WID_COMPILER, 0, 39, entry, 0, 0},
+        {WID_COMPILER, 35, 39, (intptr_t)&gone, 0, 0},
+    };
+    const char* lines[] = {"Error - formula Plain, line 4 at char 2:", "the second line", NULL};
+    DeleteAllMessages();
+    for (const auto& c : kCases)
+        AddMessage(lines, MSG_ERROR, c.source, 0, 4, c.start, c.end, c.formula, false);
+    FillMessageListBox(false);
+    for (int row = 0; row < 2 * (int)(sizeof kCases / sizeof kCases[0]); row++) {
+        const auto& c = kCases[row / 2];
+        if (PControl* editor = FindControlIn(CompilerWindow(), 1804))
+            static_cast<PFormulaEditor*>(editor)->SelectRange(0, 0, false);
+        MessageLineClicked(row, false);
+        EXPECT_EQ(FK_ITERATION, CompilerShownKind()) << row;
+        PControl* shown = FindControlIn(CompilerWindow(), 1804);
+        ASSERT_NE(nullptr, shown) << row;
+        HWND editor = shown->hwnd;
+        EXPECT_EQ(c.selectedFrom, (int)SendMessageA(editor, SCI_GETSELECTIONSTART, 0, 0)) << row;
+        EXPECT_EQ(c.selectedTo, (int)SendMessageA(editor, SCI_GETSELECTIONEND, 0, 0)) << row;
+        EXPECT_EQ(entry, (intptr_t)CompilerSelectedNode(1801)) << row;
+    }
+    g_MessageListBox = NULL;
+    DestroyWindow(list);
+    DeleteAllMessages();
+    // The window goes whole: a later test opens it anew.
+    CloseToolWindow(WID_COMPILER, true);
+    ClearFormulaTrees();
+    g_UiHandlers = saved;
+    EndToolWindowEnvironment();
 }
 
 // What the shown Status page holds: its list's rows, and whether a field

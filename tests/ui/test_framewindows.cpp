@@ -21,6 +21,7 @@
 #include "tests/ui/UiTestSupport.h"
 #include "ui/FrameWindow.h"
 #include "ui/Toolkit.h"
+#include "ui/WindowClasses.h"
 #include "ui/WindowProcs.h"
 
 namespace {
@@ -82,6 +83,38 @@ TEST_F(FrameFixture, EachTypeGetsItsClassAndStyles)
     }
     PFrameWindow none("none", 1, 5, false, false, 0, 0, 10, 10, true, false);
     EXPECT_EQ(nullptr, none.hwnd);
+}
+
+// The drag outline shows only a frame: its region is the window less the
+// inside inset by the frame's width, from its first size on and again at
+// every new size; a window too small for an inside keeps all of itself.
+// A filled outline once hid everything under it.
+TEST_F(FrameFixture, DragWindowIsAFrameAtEverySize)
+{
+    PFrameWindow drag(NULL, WID_DRAG, WT_POPUP, false, false, 10, 10, 200, 100, true, false);
+    ASSERT_NE(nullptr, drag.hwnd);
+    struct Case {
+        int width, height;
+        bool framed;
+    };
+    const Case cases[] = {{200, 100, true}, {120, 60, true}, {300, 13, true}, {12, 40, false}, {8, 5, false}};
+    const int w = DRAG_FRAME_WIDTH;
+    for (const Case& c : cases) {
+        if (c.width != 200)
+            drag.Resize(c.width, c.height);
+        HRGN shown = CreateRectRgn(0, 0, 0, 0);
+        ASSERT_NE(ERROR, GetWindowRgn(drag.hwnd, shown)) << c.width << " x " << c.height;
+        HRGN expected = CreateRectRgn(0, 0, c.width, c.height);
+        HRGN inside = CreateRectRgn(w, w, c.width - w, c.height - w);
+        if (c.framed)
+            CombineRgn(expected, expected, inside, RGN_DIFF);
+        EXPECT_TRUE(EqualRgn(shown, expected)) << c.width << " x " << c.height;
+        EXPECT_EQ(c.framed, !PtInRegion(shown, c.width / 2, c.height / 2)) << c.width << " x " << c.height;
+        EXPECT_TRUE(PtInRegion(shown, w - 1, c.height / 2) && PtInRegion(shown, c.width - w, c.height - 1));
+        DeleteObject(inside);
+        DeleteObject(expected);
+        DeleteObject(shown);
+    }
 }
 
 TEST_F(FrameFixture, RollingUpTwiceRollsUpOnceAndRestoreClearsBothFlags)
