@@ -7,6 +7,8 @@
 
 #include <stdio.h>
 #include <string.h>
+
+#include <string>
 #include <windows.h>
 
 #include "fractals/lsystem/LSystemCalculator.h"
@@ -17,6 +19,7 @@
 #include "foundation/FailureReport.h"
 #include "foundation/Guard.h"
 #include "foundation/Messages.h"
+#include "foundation/NumberSpelling.h"
 #include "foundation/Util.h"
 #include "foundation/bignum/BigNumber.h"
 #include "toolwindows/ColourButtons.h"
@@ -26,6 +29,7 @@
 #include "toolwindows/TransformationWindow.h"
 #include "ui/Control.h"
 #include "ui/PanelBuilder.h"
+#include "ui/controls/NumberEdit.h"
 #include "ui/widgets/TabControl.h"
 
 namespace {
@@ -264,6 +268,37 @@ static void RefuseWithoutFractal(int record, int recordOnly)
     AddErrorMessage(text);
 }
 
+// The box whose typed number is being refused: the focus the refusal takes
+// reports its text once more, which commits nothing.
+static const PControl* g_RefusingControl = nullptr;
+
+// A number typed into an editable combo box is read as a number field
+// reads its text, whole or not at all: "0,5" is refused, not committed as
+// 0, and a side given as "640.5" is no whole number. The box shows the
+// value in use again before the refusal is shown.
+static bool RefusedTypedNumber(Fractal* fractal, PControl* control, const ControlBinding& binding,
+                               const EntryValue& value)
+{
+    if (control == g_RefusingControl)
+        return true;
+    if (control->typeId != CT_COMBOBOX || value.source != REPORTED_TEXT || value.text == nullptr)
+        return false;
+    const bool whole = binding.value == BV_LISTED_INT;
+    if (!whole && binding.value != BV_TYPED_NUMBER)
+        return false;
+    double real = 0;
+    int integer = 0;
+    const NumberSpelling read = whole ? ReadIntText(value.text, &integer) : ReadRealText(value.text, &real);
+    if (read != NUMBER_NONE && read != NUMBER_NOT_WHOLE)
+        return false;
+    const std::string typed = value.text;
+    ShowBinding(fractal, binding, control);
+    g_RefusingControl = control;
+    RefuseNumberText(typed.c_str(), whole);
+    g_RefusingControl = nullptr;
+    return true;
+}
+
 bool EditBoundControl(PControl* control, const EntryValue& value, int record, int recordOnly)
 {
     const ControlBinding* binding = control != nullptr && control->row != nullptr ? control->row->binding : nullptr;
@@ -287,6 +322,8 @@ bool EditBoundControl(PControl* control, const EntryValue& value, int record, in
             served = OpenColourButton(control);
             return;
         }
+        if (RefusedTypedNumber(fractal, control, *binding, value))
+            return;
         EditBinding(fractal, *binding, value, record, recordOnly);
         if (binding->value == BV_SWATCH)
             ShowBinding(fractal, *binding, control);

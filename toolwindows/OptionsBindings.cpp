@@ -3,13 +3,15 @@
 // fractal: nothing is recorded. The radios of a group share their setting,
 // each row carrying the value it stands for; the formula deletion's
 // confirmation is also the formula editor's own switch; the buttons name
-// their actions, and the list of folder kinds shows the kind picked.
+// their actions, and the list of folder kinds shows the kind picked; the
+// formula server is the address Update Formulas downloads from.
 #include "calc/task/FractalThread.h"
 #include "document/DocumentSettings.h"
 #include "document/ParameterTables.h"
 #include "document/Selection.h"
 #include "files/settings/Settings.h"
 #include "formulas/FormulaEdit.h"
+#include "formulas/convert/FormulaDownload.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
 #include "toolwindows/BindingWords.h"
@@ -79,6 +81,19 @@ void ShowAuthorName(Fractal*, const ControlBinding&, PControl* control)
     ShowTextIn(control, g_AuthorName);
 }
 const BindingHook kAuthorNameHook = {"AuthorName", &EditAuthorName, &ShowAuthorName};
+
+// Update Formulas asks the server the user gives here; the setting is kept
+// as typed, the download takes blanks and a closing '/' away.
+void EditFormulaServer(Fractal*, const ControlBinding&, const EntryValue& value, int, int)
+{
+    if (value.text != nullptr)
+        FormulaServerAddress = value.text;
+}
+void ShowFormulaServer(Fractal*, const ControlBinding&, PControl* control)
+{
+    ShowTextIn(control, FormulaServerAddress.c_str());
+}
+const BindingHook kFormulaServerHook = {"FormulaServer", &EditFormulaServer, &ShowFormulaServer};
 
 // The buttons: the fonts chosen, the confirmations set at once
 // (OptionsButtons.cpp).

@@ -16,6 +16,7 @@
 #include "files/image/ImageRead.h"
 #include "formulas/FormulaEdit.h"
 #include "formulas/FormulaLoader.h"
+#include "formulas/convert/FormulaDownload.h"
 #include "foundation/Buffers.h"
 #include "foundation/Messages.h"
 #include "foundation/Util.h"
@@ -131,6 +132,8 @@ const SettingRow kRows[] = {
     TEXT_ROW("PicturePath", VF_TEXT, PicturePath, NULL),
     TEXT_ROW("TexturePath", VF_TEXT, g_TexturePath, NULL),
     TEXT_ROW("ExportPath", VF_TEXT, ExportPath, NULL),
+    {"FormulaServer", VF_TEXT, NULL, NULL, []() { return FormulaServerAddress.c_str(); },
+     [](const char* v) { FormulaServerAddress = v; }, NULL, NULL},
     INT_ROW("AutoSave", VF_INT, AutoSave),
     INT_ROW("Undosteps", VF_INT, g_UndoSteps),
     {"DefaultComment", VF_COMMENT, NULL, NULL, NULL, NULL, NULL, NULL},
@@ -366,6 +369,7 @@ void ResetSettings()
     g_ConfirmDeleteFormula = 1;
     AutoSave = 1;
     g_UndoSteps = 50;
+    FormulaServerAddress.clear();
     for (COLORREF& colour : CustomColors)
         colour = 0;
 }

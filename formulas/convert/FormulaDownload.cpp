@@ -17,6 +17,8 @@
 
 std::string FormulaServerAddress;
 volatile LONG DownloadCancel = 0;
+// One line above the progress bar: the help tells the rest.
+const char kNoFormulaServerText[] = "No formula database server is set (Options, General page).";
 
 namespace {
 
@@ -171,6 +173,19 @@ DownloadResult RunFormulaDownload(const DownloadJob& job)
     return result;
 }
 
+std::string FormulaServerUrl(const std::string& address)
+{
+    const size_t first = address.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return "";
+    std::string url = address.substr(first);
+    while (!url.empty() && (url.back() == ' ' || url.back() == '\t' || url.back() == '/'))
+        url.pop_back();
+    if (!url.empty() && url.find("://") == std::string::npos)
+        url = "http://" + url;
+    return url;
+}
+
 unsigned long FormulaDownloadThread(Thread* thread)
 {
     const DownloadJob* job = static_cast<const DownloadJob*>(thread->userData);
@@ -179,6 +194,13 @@ unsigned long FormulaDownloadThread(Thread* thread)
 
 void StartFormulaDownload(DownloadWindow* window, const char* dataFolder)
 {
+    const bool running =
+        g_DownloadThread != nullptr && WaitForSingleObject(g_DownloadThread->handle, 0) != WAIT_OBJECT_0;
+    const std::string server = FormulaServerUrl(FormulaServerAddress);
+    if (!running && server.empty()) {
+        Label(window, kNoFormulaServerText);
+        return;
+    }
     if (!InternetGetConnectedState(nullptr, 0)) {
         PMessageBox box(0x2023);
         int answer = box.Show("Download from Formula Database",
@@ -190,7 +212,7 @@ void StartFormulaDownload(DownloadWindow* window, const char* dataFolder)
             return;
     }
     if (g_DownloadThread != nullptr) {
-        if (WaitForSingleObject(g_DownloadThread->handle, 0) != WAIT_OBJECT_0) {
+        if (running) {
             // Stop: the thread sees the request at its next block and ends
             // by itself, deleting its archives; it is never cut off inside
             // WinINet, minizip or the import.
@@ -213,7 +235,7 @@ void StartFormulaDownload(DownloadWindow* window, const char* dataFolder)
     DWORD n = GetEnvironmentVariableA("TMP", temp, sizeof temp);
     if (n == 0 || n >= sizeof temp)
         GetTempPathA(sizeof temp, temp);
-    g_DownloadJob.server = FormulaServerAddress;
+    g_DownloadJob.server = server;
     g_DownloadJob.dataFolder = dataFolder != nullptr ? dataFolder : "";
     g_DownloadJob.tempFolder = temp;
     while (!g_DownloadJob.tempFolder.empty() && g_DownloadJob.tempFolder.back() == '\\')

@@ -34,8 +34,14 @@ public:
     virtual void RecordUpdateTime(const char* valueName, const SYSTEMTIME& localTime) = 0;
 };
 
-// The formula database server ("http://host[:port]"), a setting.
+// The formula database server ("http://host[:port]"), the user's setting
+// "FormulaServer" (Options, General); empty until the user gives one.
 extern std::string FormulaServerAddress;
+// The address the download asks: blanks and closing '/' taken away, and
+// "http://" put in front of a bare host; "" while none is set.
+std::string FormulaServerUrl(const std::string& address);
+// What the window says when Start finds no server set.
+extern const char kNoFormulaServerText[];
 // Set by Stop; every long step (each block read or unpacked, each imported
 // file) looks at it and ends cleanly.
 extern volatile LONG DownloadCancel;
@@ -56,7 +62,8 @@ struct DownloadResult {
 DownloadResult RunFormulaDownload(const DownloadJob& job);
 unsigned long FormulaDownloadThread(Thread* thread);
 // The "Start"/"Stop" button: starts the download, or asks the running one
-// to stop (it ends by itself, deleting its archives).
+// to stop (it ends by itself, deleting its archives). Without a server set
+// nothing starts, and the window's label says so.
 void StartFormulaDownload(DownloadWindow* window, const char* dataFolder);
 
 // Downloads address into path: 0 on success, 1 on failure (no connection,

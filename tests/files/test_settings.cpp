@@ -21,6 +21,7 @@
 #include "foundation/FileUtil.h"
 #include "foundation/Messages.h"
 #include "formulas/FormulaLoader.h"
+#include "formulas/convert/FormulaDownload.h"
 #include "tests/formulas/FormulaTestSupport.h"
 
 using formulatest::TempFolder;
@@ -307,6 +308,7 @@ TEST_F(SettingsTest, SaveLoadSaveGivesTheSameFile)
     snprintf(g_AuthorName, sizeof g_AuthorName, "%s", "Ann Author");
     SetCompilerFormulaPath("C:\\F\\Compiler;C:\\F\\UF");
     snprintf(AnimPath, sizeof AnimPath, "%s", "C:\\Anims");
+    FormulaServerAddress = "http://127.0.0.1:8080";
     SetDefaultComment("Made by $author$\nOn $date$");
     CustomColors[3] = 0xABCDEF;
     std::string first = Saved();
@@ -315,8 +317,10 @@ TEST_F(SettingsTest, SaveLoadSaveGivesTheSameFile)
     SetDefaultComment("");
     ProjectPath[0] = g_AuthorName[0] = AnimPath[0] = 0;
     SetCompilerFormulaPath("");
+    EXPECT_EQ("", FormulaServerAddress);
     LoadSettings("Spiralix.cfg");
     EXPECT_STREQ("C:\\Fractals", ProjectFolder);
+    EXPECT_EQ("http://127.0.0.1:8080", FormulaServerAddress) << "the formula server survives a restart";
     EXPECT_EQ(first, Saved());
 }
 

@@ -218,6 +218,25 @@ TEST_F(FormulaDownloadTest, UltraFractalUpdateEndsInConvertedTwins)
     EXPECT_FALSE(FileExists(temp + "\\evil.txt"));
 }
 
+// The address as the user typed it in Options: blanks and a closing '/'
+// would make the list's address wrong, a bare host names no protocol.
+TEST(FormulaDownloadHelpers, ServerAddressAsTyped)
+{
+    const struct {
+        const char* typed;
+        const char* url;
+    } cases[] = {
+        {"", ""},
+        {"   ", ""},
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {" http://formulas.example.org/ ", "http://formulas.example.org"},
+        {"formulas.example.org:81", "http://formulas.example.org:81"},
+        {"https://example.org//", "https://example.org"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.url, FormulaServerUrl(c.typed)) << "\"" << c.typed << "\"";
+}
+
 TEST(FormulaDownloadHelpers, PlaceholdersAndClamping)
 {
     char line[200] = "http://x/[day].[month].[year]/[day].zip";

@@ -756,7 +756,22 @@ TEST(DownloadChoices, FollowTheAgeOfEachCollection)
     }
 }
 
-TEST(DownloadWindow, StartWithoutAServerEndsCleanly)
+// While the user has set no formula server (or only blanks), Start asks
+// nothing and starts no download, where it once fetched from an empty name.
+TEST(DownloadWindow, StartWithoutAServerSetStartsNothing)
+{
+    ScriptedBoxes boxes(IDYES);
+    std::string saved = FormulaServerAddress;
+    for (const char* address : {"", "  \t"}) {
+        FormulaServerAddress = address;
+        EXPECT_TRUE(HandleButtonRequest(2309));
+        EXPECT_EQ(0, DownloadRunning) << "\"" << address << "\"";
+        EXPECT_EQ(0u, boxes.Count()) << "no question about the connection";
+    }
+    FormulaServerAddress = saved;
+}
+
+TEST(DownloadWindow, StartWithAnUnreachableServerEndsCleanly)
 {
     ScriptedBoxes boxes(IDYES);
     std::string saved = FormulaServerAddress;

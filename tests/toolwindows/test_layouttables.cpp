@@ -84,7 +84,7 @@ TEST_F(LayoutTablesTest, RowsPerTableAndInTotal)
         {"View3DGLWaterSky", 33}, {"CompilerMain", 57}, {"FormulaBrowserMain", 1}, {"IfsEditorMain", 27},
         {"LSystemEditorMain", 16}, {"PaletteEditorMain", 23}, {"AlphaChannelMain", 9}, {"ColorCyclingMain", 4},
         {"ColorChooserMain", 9}, {"PresetPalettesMain", 1}, {"PresetDefinitionsMain", 8},
-        {"FractalTreeMain", 1}, {"OptionsMain", 107}, {"SizeMain", 1}, {"SizeFractal", 24},
+        {"FractalTreeMain", 1}, {"OptionsMain", 108}, {"SizeMain", 1}, {"SizeFractal", 24},
         {"SizeWorkArea", 22}, {"LayersMain", 13}, {"AnimationMain", 1}, {"AnimationKeyFramePath", 16},
         {"AnimationSettings", 11}, {"RenderJobsMain", 12}, {"RenderJobMain", 27}, {"ZoomMain", 8},
         {"CommentMain", 1}, {"CommentText", 1}, {"CommentTemplate", 2}, {"CommentCredits", 2},
@@ -98,7 +98,7 @@ TEST_F(LayoutTablesTest, RowsPerTableAndInTotal)
         EXPECT_EQ(expected.at(t->name), CountTableRows(t->table)) << t->name;
         total += CountTableRows(t->table);
     }
-    EXPECT_EQ(932, total);
+    EXPECT_EQ(933, total);
 }
 
 // After start-up every row has its variable (empty until built) and a grid
@@ -260,7 +260,7 @@ TEST_F(LayoutTablesTest, RowsOfSomeWindowsAsPublished)
         const char* caption;
     } singles[] = {
         {"OptionsMain", 35, 2221, CT_LISTBOX, "Shotcut: ALT+L"},
-        {"OptionsMain", 106, 2266, CT_RADIOBUTTON, ""},
+        {"OptionsMain", 107, 2266, CT_RADIOBUTTON, ""},
         {"View3DGLWaterSky", 24, 1510, CT_COLORSELECTOR, "&Zenit"},
         {"QuaternionTransformation", 0, 1244, CT_IMAGEBUTTON, "Add a transformation\nShortcut: ALT + \"+\""},
         {"CompilerMain", 56, 32766, CT_LISTVIEW, ""},
@@ -329,7 +329,7 @@ TEST_F(LayoutTablesTest, PagesAndTheRowsOnThem)
     }
     EXPECT_EQ(18, perPage[0]);
     EXPECT_EQ(10, perPage[1]);
-    EXPECT_EQ(14, perPage[2]);
+    EXPECT_EQ(15, perPage[2]);
     EXPECT_EQ(11, perPage[3]);
     EXPECT_EQ(53, perPage[4]);
 
@@ -387,7 +387,7 @@ TEST_F(LayoutTablesTest, TextFieldsAreNotClampedAndBytesEndAt255)
         int id;
     };
     const Field texts[] = {{"AnimationKeyFramePath", 506}, {"AnimationSettings", 524}, {"IfsEditorMain", 928},
-                           {"LSystemEditorMain", 1708}, {"OptionsMain", 2230}, {"LSystemEditorMain", 1710},
+                           {"LSystemEditorMain", 1708}, {"OptionsMain", 2230}, {"OptionsMain", 2269}, {"LSystemEditorMain", 1710},
                            {"IfsEditorMain", 942}, {"View3DColors", 453}, {"RenderJobMain", 2503},
                            {"RenderJobMain", 2507}};
     const Field bytes[] = {{"PaletteEditorMain", 2006}, {"PaletteEditorMain", 2007}, {"PaletteEditorMain", 2008},

@@ -194,6 +194,48 @@ TEST_F(NumberFieldTest, CommitsClampedAndOnlyWhenEdited)
     }
 }
 
+// A whole-number field refuses a real pasted into it (its typing filter
+// keeps the point out, a paste does not) with whole-number examples, where
+// it cut "3.5" to 3 while showing "3.5"; a whole number spelt with an
+// exponent or a zero fraction is taken.
+TEST_F(NumberFieldTest, AWholeNumberFieldRefusesAFractionAndTakesWholeSpellings)
+{
+    HandlerRecorder recorder;
+    ScriptedBoxes boxes;
+    Make(1, 100000, NK_INTEGER, 0);
+    field->SetValue(150);
+    auto commit = [&](const char* pasted) {
+        SetFocus(field->hwnd);
+        PumpPending();
+        SendMessageA(field->hwnd, WM_SETTEXT, 0, (LPARAM)pasted);
+        SendMessageA(field->hwnd, WM_CHAR, '\r', 1);
+        SetFocus(window->hwnd);
+    };
+    size_t shown = 0;
+    for (const char* real : {"3.5", "99.5", "2500.7", " 0.5 ", "1.5e-3"}) {
+        commit(real);
+        EXPECT_EQ("150", Text()) << "\"" << real << "\" brings the value in use back";
+        EXPECT_EQ(150, field->value) << real;
+        EXPECT_EQ(0, recorder.Count("entry")) << "\"" << real << "\" is not reported";
+        ASSERT_EQ(++shown, boxes.Count()) << "\"" << real << "\" is refused once";
+        EXPECT_EQ("Not a number", boxes.Shown().back().title);
+        const std::string text = boxes.Shown().back().text;
+        EXPECT_EQ(0u, text.find("\"" + std::string(real) + "\" is no whole number.")) << text;
+        EXPECT_NE(std::string::npos, text.find("such as 12 or -400")) << text;
+        EXPECT_EQ(std::string::npos, text.find("-0.75")) << "no real examples for a whole-number field";
+    }
+    const struct {
+        const char* pasted;
+        double value;
+    } whole[] = {{"2500", 2500}, {"1e3", 1000}, {"40.0", 40}, {" 7 ", 7}};
+    for (const auto& w : whole) {
+        commit(w.pasted);
+        EXPECT_DOUBLE_EQ(w.value, field->value) << w.pasted;
+    }
+    EXPECT_EQ(4, recorder.Count("entry"));
+    EXPECT_EQ(shown, boxes.Count());
+}
+
 TEST_F(NumberFieldTest, SettingTheShownValueKeepsTheStoredOne)
 {
     Make(0, 100, NK_REAL, 2);

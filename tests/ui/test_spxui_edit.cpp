@@ -162,4 +162,60 @@ TEST(SpxuiEdit, PastedCornersPassBlanksByAndRefuseWhatIsNoNumber)
     }
 }
 
+// One rule for every number a user gives: a real pasted into a whole-number
+// field (a field of its own, a number slider's, a formula's int parameter,
+// a setting's) and a text typed into an editable number box that is no
+// number whole are refused in the number fields' box, and the control
+// shows the value in use again. Catches "3.5" cut to MaxIter 3 while the
+// field shows "3.5", and "0,5" committed as a density of 0.
+TEST(SpxuiEdit, NumbersThatAreNoneTheControlTakesAreRefusedInABox)
+{
+    const std::string everyKind = FormulaRowsEntry("EveryKind") + " --path " + FormulaRowsFolder();
+    const struct {
+        std::string arguments;
+        const char* shown;
+    } cases[] = {
+        // Whole-number fields, pasted.
+        {"Parameters 1003 3.5 --type Escapetime --paste --refresh", "\"150\""},
+        {"Parameters 1003 99.5 --type Escapetime --paste --refresh", "\"150\""},
+        {"Parameters 1003 2500.7 --type Escapetime --paste --refresh", "\"150\""},
+        {"\"Fractal Size\" 693 640.5 --type Escapetime --paste --refresh", "\"640\""},
+        {"2200 2206 12.5 --type Escapetime --paste --refresh", "\"50\""},
+        {"660 661 2.5 --type Escapetime --paste --refresh", "\"10\""},
+        {"Parameters 1100004 1.5 " + everyKind + " --paste --refresh", "\"+0\""},
+        // Editable number boxes, typed: every colouring's four, the render
+        // job's sides (whole numbers).
+        {"Parameters 1066 0,5 --type Escapetime --refresh", "\"1\""},
+        {"Parameters 1067 1x --type Escapetime --refresh", "\"1\""},
+        {"Parameters 1068 2,5 --type Escapetime --refresh", "\"0\""},
+        {"Parameters 1069 -0,8 --type Escapetime --refresh", "\"0\""},
+        {"Parameters 1073 0,5 --type Escapetime --refresh", "\"1\""},
+        {"Parameters 1074 abc --type Escapetime --refresh", "\"1\""},
+        {"Parameters 1075 2,5 --type Escapetime --refresh", "\"0\""},
+        {"Parameters 1076 2e --type Escapetime --refresh", "\"0\""},
+        {"Parameters 2427 0,5 --type Attractor --refresh", "\"1\""},
+        {"Parameters 2428 0,5 --type Attractor --refresh", "\"1\""},
+        {"Parameters 2429 2,5 --type Attractor --refresh", "\"0\""},
+        {"Parameters 2430 3,5 --type Attractor --refresh", "\"0\""},
+        {"Parameters 1284 0,5 --type Quaternion --refresh", "\"1\""},
+        {"Parameters 1285 0,5 --type Quaternion --refresh", "\"1\""},
+        {"Parameters 1286 2,5 --type Quaternion --refresh", "\"0\""},
+        {"Parameters 1287 3,5 --type Quaternion --refresh", "\"0\""},
+        {"2500 2511 640.5 --type Escapetime --refresh", "\"800\""},
+        {"2500 2512 480,5 --type Escapetime --refresh", "\"600\""},
+    };
+    std::vector<std::string> lines;
+    for (const auto& c : cases)
+        lines.push_back(c.arguments);
+    const std::vector<CaseOutput> outputs = RunCaseLines(lines);
+    ASSERT_EQ(std::size(cases), outputs.size());
+    for (size_t i = 0; i < outputs.size(); i++) {
+        const std::string expected = std::string("box=\"Not a number\"\nundo=none\nsteps=0\nrecalculate=no\n"
+                                                 "refresh=none\nshown=") +
+                                     cases[i].shown + "\n";
+        EXPECT_EQ(0u, outputs[i].exitCode) << cases[i].arguments << "\n" << outputs[i].errors;
+        EXPECT_EQ(expected, AfterMessageLines(outputs[i].output)) << cases[i].arguments;
+    }
+}
+
 }  // namespace

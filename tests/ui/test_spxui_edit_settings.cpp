@@ -32,6 +32,7 @@ const EditCase kCases[] = {
     {"2200", 2246, "1", "Escapetime", nullptr, nullptr, false, "1"},
     {"2200", 2239, "500", "Escapetime", nullptr, nullptr, false, "\"500\""},
     {"2200", 2230, "Ann", "Escapetime", nullptr, nullptr, false, "\"Ann\""},
+    {"2200", 2269, "http://127.0.0.1:8080", "Escapetime", nullptr, nullptr, false, "\"http://127.0.0.1:8080\""},
     // Render Job window: the setup of the next jobs (a side typed or
     // chosen, a preset, a switch, the destination).
     {"2500", 2511, "1000", "Escapetime", nullptr, nullptr, false, "\"1000\""},

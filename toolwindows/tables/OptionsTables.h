@@ -22,7 +22,7 @@ GRID(OptionsMainGrid4,
      ROWS(L_2PX, L_6PX_1U, L_0, L_6U, L_6PX, L_6PX_1U, L_6PX_1U, L_6PX_1U, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_6PX))
 GRID(OptionsMainGrid5,
      COLUMNS(L_2PX, L_2PX, L_10PX, L_8U, L_6U, L_4U_W5, L_6U, L_2U, L_6U, L_8U_W5, L_5PX, L_2PX, L_5PX),
-     ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_8PX, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_6PX))
+     ROWS(L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_8PX, L_6PX_1U, L_6PX, L_2PX, L_5PX, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_0, L_2PX, L_6PX_1U, L_0, L_6PX_1U, L_2PX, L_6PX_1U, L_2PX, L_6PX_1U, L_6PX, L_2PX, L_6PX))
 GRID(OptionsMainGrid6,
      COLUMNS(L_2PX, L_2PX, L_6PX, L_2U, L_3U, L_10U, L_2U, L_W5, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_2PX, L_5U, L_5PX, L_2PX),
      ROWS(L_2PX, L_6PX_1U, L_0, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX, L_1U, L_2PX, L_1U, L_6PX))
@@ -194,7 +194,7 @@ ROW(CT_BUTTON, 0, selectNone, 2218, 0, "Select &None",
     OptionsMainGrid5, CELL(6, 11, 3, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
     "Clears every confirmation.")
 ROW(CT_GROUPFRAME, 0, others, 32766, 0, "Others",
-    OptionsMainGrid5, CELL(1, 25, 11, 7), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
+    OptionsMainGrid5, CELL(1, 25, 11, 9), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
     NO_HELP)
 ROW(CT_CHECKBOX, 0, saveConfigurationOnExit, 2237, 0, "&Save Configuration on Exit",
     OptionsMainGrid5, CELL(3, 27, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
@@ -202,6 +202,9 @@ ROW(CT_CHECKBOX, 0, saveConfigurationOnExit, 2237, 0, "&Save Configuration on Ex
 ROW(CT_NUMBEREDIT, NK_TEXT, username, 2230, 0, "&Username",
     OptionsMainGrid5, CELL(5, 29, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
     "Your name, written into the credits of the fractals you change.")
+ROW(CT_NUMBEREDIT, NK_TEXT, formulaServer, 2269, 0, "Formula Ser&ver",
+    OptionsMainGrid5, CELL(5, 31, 5, 1), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 2), NO_KEYS,
+    "The address of the formula database server that Update Formulas downloads from (http://host:port).")
 ROW(CT_GROUPFRAME, 0, keys, 32766, 0, "Keys",
     OptionsMainGrid6, CELL(1, 1, 15, 28), 0, 0, 0, NO_EXTRA, ON_TAB(OptionsMain, tab, 4), NO_KEYS,
     NO_HELP)
@@ -394,6 +397,7 @@ BIND(OptionsMain, deleteKeyframe, BV_CHECK, CONFIRMATION(CNF_DelAnm), NO_LABEL, 
 BIND(OptionsMain, unsavedChangesOnExit, BV_CHECK, CONFIRMATION(CNF_End), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, saveConfigurationOnExit, BV_CHECK, SETTING(AutoSave), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING)
 BIND(OptionsMain, username, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(AuthorName), NO_SETTING)
+BIND(OptionsMain, formulaServer, BV_NAME, NO_FIELD, NO_LABEL, EC_STORE_ONLY, 0, HOOK(FormulaServer), NO_SETTING)
 BIND(OptionsMain, keyMoveAreaNone, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 0)
 BIND(OptionsMain, keyMoveAreaShift, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 1)
 BIND(OptionsMain, keyMoveAreaCtrl, BV_RADIO, SETTING(keyboardMouseMove), NO_LABEL, EC_STORE_ONLY, 0, NO_HOOK, NO_SETTING, NO_LABEL, 2)

@@ -2,6 +2,7 @@
 // filter, the digit drag and the in-place rename of list rows.
 #include "ui/controls/NumberEdit.h"
 
+#include <math.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -66,16 +67,21 @@ bool WasEdited(PNumberEdit* field)
     return !ReadFieldNumber(text.c_str(), &number, &read) || number != text || read != field->value;
 }
 
+// The number a committed text spells, as the field takes it: a whole-number
+// field takes no fraction, so that a pasted "3.5" is refused rather than
+// cut to 3 while the field goes on showing "3.5".
+bool FieldNumberOf(const PNumberEdit* field, const std::string& typed, std::string* number, double* value)
+{
+    return ReadFieldNumber(typed.c_str(), number, value) && (field->kind != NK_INTEGER || *value == trunc(*value));
+}
+
 // A text that is no number is refused aloud. The field shows the value in
 // use again before the box takes the focus, so that the focus loss the box
 // brings finds nothing to commit.
 void RefuseText(PNumberEdit* field, const std::string& text)
 {
     field->SetText(field->valueText.c_str());
-    const std::string message = "\"" + text.substr(0, 60) +
-                                "\" is no number. Type a number such as -0.75 or 1.5e-3 (blanks around it "
-                                "are passed by); the field shows the value in use again.";
-    g_ErrorBox.Show("Not a number", message.c_str());
+    RefuseNumberText(text.c_str(), field->kind == NK_INTEGER);
 }
 
 // The rename editor lost the focus: the list's row takes its text, then the
@@ -106,7 +112,7 @@ LRESULT OnEnter(PNumberEdit* field)
     if (field->typeId == CT_NUMBERSLIDER_EDIT && field->companion != NULL) {
         std::string number;
         double v;
-        if (ReadFieldNumber(TextOf(field).c_str(), &number, &v))
+        if (FieldNumberOf(field, TextOf(field), &number, &v))
             static_cast<PNumberSlider*>(field->companion)->SetValue(v, false, true);
     }
     OnNumberFieldCommitted(field, 1, 1, 0);
@@ -114,6 +120,16 @@ LRESULT OnEnter(PNumberEdit* field)
 }
 
 }  // namespace
+
+void RefuseNumberText(const char* text, bool whole)
+{
+    const std::string message =
+        "\"" + std::string(text).substr(0, 60) +
+        (whole ? "\" is no whole number. Type a whole number such as 12 or -400"
+               : "\" is no number. Type a number such as -0.75 or 1.5e-3") +
+        " (blanks around it are passed by); the field shows the value in use again.";
+    g_ErrorBox.Show("Not a number", message.c_str());
+}
 
 PNumberEdit::PNumberEdit(PFrameWindow* ownerWindow, HWND parent, const char* labelText, int id,
                          int withoutBorder, int left, int top, int w, int h, double low, double high,
@@ -227,7 +243,7 @@ void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unch
         const std::string typed = TextOf(field);
         std::string text;
         double v;
-        if (!ReadFieldNumber(typed.c_str(), &text, &v)) {
+        if (!FieldNumberOf(field, typed, &text, &v)) {
             // A field that never showed a number and was left as it was
             // has nothing to refuse.
             if (typed != field->valueText)

@@ -68,9 +68,16 @@ public:
 
 // The commit of a number field: a number (blanks around it passed by and
 // taken away) is clamped to the limits (the text rewritten) and reported
-// with HandleEntryChanged; a text that is no number gets the field's last
-// value back, is refused in a message box and is not reported.
+// with HandleEntryChanged; a text that is no number (for a whole-number
+// field also one with a fraction, "3.5") gets the field's last value back,
+// is refused in a message box and is not reported.
 void OnNumberFieldCommitted(PNumberEdit* field, int source, int commit, int unchanged);
+
+// The box that refuses a text given for a number ("Not a number"), with
+// examples that fit the field: whole numbers for a whole-number one. The
+// caller shows the value in use again first, so that the focus the box
+// takes finds nothing left to commit.
+void RefuseNumberText(const char* text, bool whole);
 
 LRESULT CALLBACK NumberEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
