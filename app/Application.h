@@ -221,3 +221,6 @@ bool TranslateMdiChildKeys(HWND client, const MSG& msg);
 // selection box: the key takes the box away there rather than stopping
 // the calculation (the accelerator's Calculation > Stop).
 bool IsEscapeOfSelectionBox(const MSG& msg);
+// True when msg is the Escape key in an editor that renames a row of a
+// list or a tree in place: the key cancels the rename there.
+bool IsEscapeOfInPlaceEditor(const MSG& msg);

@@ -4,6 +4,7 @@
 // clamp to the screen, resize, close and reopen windows, copy calculated
 // images between tasks.
 #include "app/FractalWindowOps.h"
+#include "app/ZoomDisplay.h"
 
 #include <ctype.h>
 #include <string.h>
@@ -191,13 +192,15 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
         DeleteFractalTask(base, 1, 0, 0);
     }
     UndoStep* before = base->undoCursor;
+    // The step whose change is taken back (or made again).
+    const UndoStep* changed = redo ? target : cursor;
     int width = base->header->Width, height = base->header->Height;
     const int scrollbars = base->header->Scrollbar;
     RestoreUndoSnapshot(base, redo);
     if (!reopen) {
         // The window takes the scroll-bar mode read, so that it and the
         // fractal never disagree; a step in the same mode leaves the bars
-        // and where they are scrolled alone.
+        // where they are scrolled, unless its change scrolled them.
         const int readScrollbars = base->header->Scrollbar;
         if (window != NULL && (readScrollbars != 0) != (scrollbars != 0)) {
             base->header->Scrollbar = scrollbars;
@@ -206,6 +209,13 @@ void RestoreUndoSnapshotWithWindow(Fractal* fractal, int redo)
         // The picture follows the values read, and the window a size read.
         if (base->header->Width != width || base->header->Height != height)
             FitWindowToPicture(base, 1);
+        // A change that scrolled the window along takes the bars along:
+        // the point a zoom kept in place is where it was before and after.
+        if (base->undoCursor != before && changed != NULL && changed->scrolled && base->header->Scrollbar &&
+            (readScrollbars != 0) == (scrollbars != 0)) {
+            const int* at = redo ? changed->scrollAfter : changed->scrollBefore;
+            ScrollFractalWindow(window, at[0], at[1]);
+        }
         if (base->undoCursor != before && base->task != NULL) {
             // A layered fractal read again has new layer fractals at every
             // depth: they get their calculations, as at its opening.

@@ -58,6 +58,11 @@ bool IsEscapeOfSelectionBox(const MSG& msg)
     return fractal != NULL && fractal->task != NULL && HasBox(fractal->task);
 }
 
+bool IsEscapeOfInPlaceEditor(const MSG& msg)
+{
+    return msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE && IsInPlaceEditor(msg.hwnd);
+}
+
 bool TranslateMdiChildKeys(HWND client, const MSG& msg)
 {
     if (msg.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0)
@@ -99,7 +104,8 @@ void RunMessageLoop()
             (TranslateMDISysAccel(frame->mdiClient, &msg) || TranslateMdiChildKeys(frame->mdiClient, msg)))
             continue;
         HACCEL accelerators = g_App != NULL ? g_App->GetAccelerators() : NULL;
-        const bool keyOfWindow = IsTypedIntoTextField(msg) || IsEscapeOfSelectionBox(msg);
+        const bool keyOfWindow =
+            IsTypedIntoTextField(msg) || IsEscapeOfSelectionBox(msg) || IsEscapeOfInPlaceEditor(msg);
         if (!keyOfWindow && accelerators != NULL && frame != NULL &&
             TranslateAcceleratorA(frame->hwnd, accelerators, &msg))
             continue;

@@ -15,3 +15,7 @@ void FractalWindowToImage(Fractal* fractal, int* x, int* y);
 // them away and sizes its client area to the image (off). The scroll
 // positions start again at the image's top-left corner.
 void SetFractalWindowScrollbars(PFrameWindow* window, bool on, int width, int height);
+
+// Scrolls a window in scroll-bar mode to the positions (as far as its bars
+// allow) and paints it anew where they changed.
+void ScrollFractalWindow(PFrameWindow* window, int x, int y);

@@ -102,6 +102,11 @@ void ScrollPosition(Fractal* f, int* x, int* y)
     *y = window != nullptr ? window->vScrollPos : 0;
 }
 
+void ScrollTo(Fractal* f, int x, int y)
+{
+    ScrollFractalWindow(WindowOf(f), x, y);
+}
+
 // Under scroll bars only the shown part of the image moves; the rest of
 // the client area is background and is erased where the image left it.
 void ScrollContent(Fractal* f, int dx, int dy, bool scrollbarMode)
@@ -166,6 +171,18 @@ void FractalWindowToImage(Fractal* fractal, int* x, int* y)
     WindowToImage(WindowOf(fractal), *x, *y);
 }
 
+void ScrollFractalWindow(PFrameWindow* window, int x, int y)
+{
+    if (window == nullptr || window->hwnd == NULL)
+        return;
+    const int h = window->SetScrollPosition(true, x), v = window->SetScrollPosition(false, y);
+    if (h == window->hScrollPos && v == window->vScrollPos)
+        return;
+    window->hScrollPos = h;
+    window->vScrollPos = v;
+    window->InvalidateClient();
+}
+
 void SetFractalWindowScrollbars(PFrameWindow* window, bool on, int width, int height)
 {
     if (window == nullptr || window->hwnd == NULL)
@@ -195,6 +212,7 @@ void BindZoomDisplay()
     ZoomDisplay& d = g_ZoomDisplay;
     d.windowToImage = &FractalWindowToImage;
     d.scrollPosition = &ScrollPosition;
+    d.scrollTo = &ScrollTo;
     d.beginFrames = &BeginFrames;
     d.endFrames = &EndFrames;
     d.paintBlack = &PaintBlack;

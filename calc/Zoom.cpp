@@ -450,6 +450,20 @@ void RestartAfterChange(Fractal* f, ViewRestart restart)
 
 }  // namespace
 
+void KeepZoomPointInPlace(Fractal* f, const PictureZoom& zoom, double column, double row, const UndoStep* before)
+{
+    if (!f->task || !f->header->Scrollbar)
+        return;
+    const double movedX = f->header->Width / 2.0 + (column - zoom.column) * zoom.factorX - column;
+    const double movedY = f->header->Height / 2.0 + (row - zoom.row) * zoom.factorY - row;
+    int from[2], to[2];
+    g_ZoomDisplay.scrollPosition(f, &from[0], &from[1]);
+    g_ZoomDisplay.scrollTo(f, from[0] + (int)floor(movedX + 0.5), from[1] + (int)floor(movedY + 0.5));
+    g_ZoomDisplay.scrollPosition(f, &to[0], &to[1]);
+    if (GetBaseFractal(f) == f)
+        RecordStepScroll(f, before, from, to);
+}
+
 void Fractal::ZoomAt(int col, int row, double factor)
 {
     if (!typeParameters)
@@ -505,6 +519,7 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
     const bool out = factor < 1;
     const PictureZoom zoom = {out ? (double)(header->Width / 2) : col, out ? (double)(header->Height / 2) : row,
                               factor, factor, col, row};
+    const UndoStep* before = GetBaseFractal(this)->undoCursor;
     ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, out ? "Zoomed out" : "Zoomed in",
                [&](Fractal* f, int left, int bottom) {
                    // The fractal itself comes last, its calculation stopped.
@@ -512,6 +527,9 @@ void Fractal::Zoom(int col, int row, int animate, double factor)
                        AnimateZoom(f, col, row, factor);
                    ZoomWithPicture(f, this, zoom, left, bottom);
                });
+    // Zoomed out about the centre, the point clicked is the one the user
+    // keeps an eye on.
+    KeepZoomPointInPlace(this, zoom, col, row, before);
 }
 
 void Fractal::ZoomToBox(int zoomIn)
@@ -520,6 +538,7 @@ void Fractal::ZoomToBox(int zoomIn)
     if (!KindOf(this).zoomBox || !typeParameters || !BoxInImage(this, box))
         return;
     const PictureZoom zoom = BoxZoom(this, box, zoomIn);
+    const UndoStep* before = GetBaseFractal(this)->undoCursor;
     ChangeView(this, VIEW_FOLLOWERS, VIEW_RECALCULATE, zoomIn ? "Zooming in" : "Zooming out",
                [&](Fractal* f, int left, int bottom) {
                    if (f != this) {
@@ -530,6 +549,7 @@ void Fractal::ZoomToBox(int zoomIn)
                    ZoomViewToBox(f, box, zoomIn);
                    f->RemoveSelectionBox();
                });
+    KeepZoomPointInPlace(this, zoom, (box[0] + box[1]) / 2.0, (box[2] + box[3]) / 2.0, before);
 }
 
 void ZoomWithPicture(Fractal* target, const Fractal* whole, const PictureZoom& zoom, int left, int bottom)

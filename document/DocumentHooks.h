@@ -140,6 +140,9 @@ extern Required<Fractal*()> g_RunningAnimationFractal;
     REQUIRED(windowToImage, void(Fractal* fractal, int* x, int* y))                                                                                                  \
     /* The window's horizontal and vertical scroll positions (scroll-bar mode). */                                                                                   \
     REQUIRED(scrollPosition, void(Fractal* fractal, int* x, int* y))                                                                                                 \
+    /* Scrolls the window (scroll-bar mode) to those positions, as far as */                                                                                         \
+    /* its bars allow, and shows the picture's part there. */                                                                                                        \
+    REQUIRED(scrollTo, void(Fractal* fractal, int x, int y))                                                                                                         \
     /* Frames of the zoom animation: begin gets the window's device context */                                                                                       \
     /* (display palette selected, COLORONCOLOR), end releases it; false from */                                                                                      \
     /* begin skips the animation. */                                                                                                                                 \

@@ -140,6 +140,13 @@ struct PictureZoom {
 // (calc/Zoom.cpp)
 void ZoomWithPicture(Fractal* target, const Fractal* whole, const PictureZoom& zoom, int left, int bottom);
 
+// Under scroll bars the window shows a part of f's picture: after f's
+// zoom it scrolls by as far as the zoom moved the picture's point (column,
+// row), the point zoomed about, so that the point stays under the place
+// it was (as far as the bars allow); the step the zoom recorded after
+// before keeps both positions for undo and redo. (calc/Zoom.cpp)
+void KeepZoomPointInPlace(Fractal* f, const PictureZoom& zoom, double column, double row, const UndoStep* before);
+
 // The size a fractal is opened at: its own, or the default image size
 // (g_DefaultImageWidth x g_DefaultImageHeight) where it has none.
 void SizeOrDefault(const Fractal* f, int* width, int* height);

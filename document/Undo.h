@@ -15,12 +15,24 @@ public:
     UndoStep();
     virtual ~UndoStep();
     char* Snapshot() const { return static_cast<char*>(data); }
+
+    // A change that scrolled the window along (a zoom under scroll bars
+    // keeps its point in place) keeps the scroll positions before and
+    // after it: undo puts the bars back where they were, redo where the
+    // change put them. The snapshot holds no scroll positions.
+    bool scrolled = false;
+    int scrollBefore[2] = {0, 0};
+    int scrollAfter[2] = {0, 0};
 };
 
 // Records the state of the fractal's base fractal under the description.
 // 0 when the fractal is null or no snapshot could be made, else 1 (also
 // when recording is off or nothing changed). Callers recalculate only on 1.
 int AddUndoStep(Fractal* fractal, const char* description);
+// Gives the step recorded after before (the base fractal's cursor, when it
+// moved past before) the scroll positions its change moved the window
+// from and to; nothing when the change recorded no step.
+void RecordStepScroll(Fractal* fractal, const UndoStep* before, const int from[2], const int to[2]);
 // One step back (redo 0) or forward (redo non-zero), guarded: the
 // calculation stopped, then g_RestoreUndoSnapshot.
 void DoUndo(Fractal* fractal, int redo);

@@ -158,6 +158,19 @@ void ChooseLayers(Fractal* layered, const std::vector<int>& chosen)
 
 }  // namespace
 
+void RecordStepScroll(Fractal* fractal, const UndoStep* before, const int from[2], const int to[2])
+{
+    Fractal* base = GetBaseFractal(fractal);
+    UndoStep* step = base != nullptr ? base->undoCursor : nullptr;
+    if (step == nullptr || step == before)
+        return;
+    step->scrolled = true;
+    for (int i = 0; i < 2; i++) {
+        step->scrollBefore[i] = from[i];
+        step->scrollAfter[i] = to[i];
+    }
+}
+
 int AddUndoStep(Fractal* fractal, const char* description)
 {
     if (!fractal)

@@ -201,6 +201,12 @@ void ShowCaption(const ToolWindowEntry* entry, const Visibility& v)
     (*entry->definition->slot)->SetTitle(caption);
 }
 
+// Set while OpenToolWindow shows the window it opened: the window the user
+// asked for takes the keys. A refresh leaves them where they are: every
+// choice of a fractal refreshes the open windows, and the last of them
+// (Fractal Size) once took the keys from the list row just clicked.
+bool s_Opening = false;
+
 void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
 {
     ToolWindowEntry* entry = FindToolWindowEntry(id);
@@ -226,7 +232,8 @@ void ShowWindowPath(int id, const Visibility& v, Fractal* fractal)
     if (descriptor != NULL && descriptor->IsMinimized())
         window->Minimize(true, false);
     window->Show(true);
-    SetFocus(window->hwnd);
+    if (s_Opening)
+        SetFocus(window->hwnd);
 }
 
 // A window opens with the first page of each tab control of its table
@@ -423,7 +430,9 @@ int OpenToolWindow(int id)
             window->Move(descriptor->GetX(), descriptor->GetY());
         }
         descriptor->SetOpened(1);
+        s_Opening = true;
         UpdateToolWindow(id);
+        s_Opening = false;
         // Docked below the pane's visible part, the window the user just
         // opened would take no clicks and show nothing: the pane scrolls
         // to it.

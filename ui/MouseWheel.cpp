@@ -10,6 +10,7 @@
 #include "document/ImageSnapshot.h"
 #include "document/Fractal.h"
 #include "document/FractalKinds.h"
+#include "document/FractalThreads.h"
 #include "document/FractalType.h"
 #include "document/Layers.h"
 #include "document/QuaternionParameters.h"
@@ -311,6 +312,7 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
     // one edit; the stretched old picture stands in at once, until the new
     // one comes (or, without redrawing on the wheel, until it is asked for).
     const bool redraw = RedrawOnMouseWheel != 0;
+    const UndoStep* before = GetBaseFractal(fractal)->undoCursor;
     ChangeView(fractal, VIEW_FOLLOWERS, redraw ? VIEW_RECALCULATE : VIEW_NO_RESTART,
                redraw ? "Zoom with mouse wheel" : NULL, [&](Fractal* target, int layerLeft, int layerBottom) {
                    // The fractal comes last, its calculations stopped: its
@@ -324,4 +326,6 @@ void WheelZoomAt(Fractal* fractal, int x, int y, bool forward)
                    snapshot->left = left, snapshot->top = top, snapshot->right = right, snapshot->bottom = bottom;
                    snapshot->Apply(fractal);
                });
+    // Either way the point under the pointer is the one kept in place.
+    KeepZoomPointInPlace(fractal, zoom, x, y, before);
 }

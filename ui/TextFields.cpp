@@ -3,10 +3,14 @@
 // their keys and the formula editor's menu alike.
 #include "ui/TextFields.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 #include <string.h>
 
 #include <scintilla/Scintilla.h>
+
+#include "ui/controls/ControlProcs.h"
+#include "ui/controls/NumberEdit.h"
 
 namespace {
 
@@ -55,4 +59,17 @@ void EditTextField(HWND field, TextEdit edit)
     const TextFieldKind kind = TextFieldOf(field);
     const UINT message[] = {kSteps[kind].undo, kSteps[kind].redo, WM_COPY, WM_PASTE};
     SendMessageA(field, message[edit], 0, 0);
+}
+
+bool IsInPlaceEditor(HWND window)
+{
+    if (TextFieldOf(window) != TEXT_FIELD_EDIT)
+        return false;
+    // A tree's label editor is the tree's child, which the tree names.
+    HWND parent = GetParent(window);
+    char name[32] = "";
+    if (parent != NULL && GetClassNameA(parent, name, sizeof name) != 0 && _stricmp(name, WC_TREEVIEWA) == 0)
+        return (HWND)SendMessageA(parent, TVM_GETEDITCONTROL, 0, 0) == window;
+    PControl* control = ControlOfWindow(window);
+    return control != NULL && control->typeId == CT_NUMBEREDIT && static_cast<PNumberEdit*>(control)->RenamesRow();
 }

@@ -18,3 +18,7 @@ enum TextEdit { TEXT_UNDO, TEXT_REDO, TEXT_COPY, TEXT_PASTE };
 bool TextFieldCan(HWND field, TextEdit edit);
 // Makes the edit in the field where it can.
 void EditTextField(HWND field, TextEdit edit);
+
+// Whether the window is an editor opened over a row of a list or a tree to
+// rename it in place: Escape there ends the editing with the old name kept.
+bool IsInPlaceEditor(HWND window);

@@ -4,13 +4,15 @@
 // fractals they cannot serve with their notices; the context menus'
 // commands reach their windows' buttons, the alpha channel and the formula
 // requester; Scrollbars is an undo step whose undo and redo take the
-// window along; the edit keys act on a focused text field's text and the
+// window along, and under the bars every zoom scrolls to keep its point in
+// place, undo and redo with it; the edit keys act on a focused text field's text and the
 // items named for the fractal on the fractal; ids without a row do
 // nothing; the resource's menus and accelerators and the command rows
 // name the same commands.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <math.h>
 #include <string.h>
 
 #include <functional>
@@ -28,6 +30,8 @@
 #include "app/MenuCommands.h"
 #include "app/ControlKeys.h"
 #include "app/HandlerBindings.h"
+#include "app/ZoomDisplay.h"
+#include "ui/MouseWheel.h"
 #include "foundation/MessageBox.h"
 #include "tests/app/CurrentFractalFixture.h"
 #include "tests/app/ProgramResources.h"
@@ -52,6 +56,8 @@
 #include "ui/TextInputDialog.h"
 #include "document/colour/AlphaChannel.h"
 #include "document/Undo.h"
+#include "document/ImageSnapshot.h"
+#include "files/settings/Settings.h"
 #include "toolwindows/ListRequests.h"
 #include "toolwindows/RequestRouting.h"
 #include "toolwindows/WindowMenus.h"
@@ -523,6 +529,14 @@ TEST_F(MenuOnFractal, UndoAndRedoKeepTheWindowInTheFractalsScrollBarMode)
     ASSERT_EQ(20, shown.vScrollPos);
     HandleControlKey(&shown, VK_RETURN);
     ASSERT_NEAR(unzoomed / 2, ViewWidth(), unzoomed * 1e-9) << "Enter zoomed";
+    // The centre of what the window showed came to the picture's centre,
+    // and the window scrolled along to keep it in the middle.
+    int shownWidth = 0, shownHeight = 0;
+    shown.GetSize(&shownWidth, &shownHeight, true);
+    auto along = [](int position, int last) { return position < 0 ? 0 : position > last ? last : position; };
+    const int zoomedAt[2] = {along(60 - shownWidth / 2, 120 - shownWidth), along(40 - shownHeight / 2, 80 - shownHeight)};
+    ASSERT_EQ(zoomedAt[0], shown.hScrollPos);
+    ASSERT_EQ(zoomedAt[1], shown.vScrollPos);
 
     auto windowBars = [&] {
         return (GetWindowLongA(shown.hwnd, GWL_STYLE) & (WS_HSCROLL | WS_VSCROLL)) == (WS_HSCROLL | WS_VSCROLL);
@@ -552,9 +566,14 @@ TEST_F(MenuOnFractal, UndoAndRedoKeepTheWindowInTheFractalsScrollBarMode)
         EXPECT_EQ(step.bars, MenuCommandState(CMD_SCROLLBARS).checked);
         EXPECT_EQ(step.bars, entrySays());
         if (step.command == CMD_UNDO && step.bars) {
-            EXPECT_EQ(15, shown.hScrollPos) << "the window stays scrolled where it was";
+            EXPECT_EQ(15, shown.hScrollPos) << "the window is scrolled where it was before the zoom";
             EXPECT_EQ(20, shown.vScrollPos);
             EXPECT_EQ(15, shown.GetScrollPosition(true));
+        }
+        if (step.zoomed) {
+            EXPECT_EQ(zoomedAt[0], shown.hScrollPos) << "the redo scrolls where the zoom did";
+            EXPECT_EQ(zoomedAt[1], shown.vScrollPos);
+            EXPECT_EQ(zoomedAt[1], shown.GetScrollPosition(false));
         }
         if (!step.bars) {
             int width = 0, height = 0;
@@ -566,6 +585,105 @@ TEST_F(MenuOnFractal, UndoAndRedoKeepTheWindowInTheFractalsScrollBarMode)
     task.window = &window;
     g_AnimatedZoom = savedAnimated;
     g_RestoreUndoSnapshot = savedRestore;
+    g_ZoomDisplay = savedDisplay;
+}
+
+// Under scroll bars every zoom scrolls the window so that the point zoomed
+// about stays under the place it was, as far as the bars allow: the zooms
+// once kept the scroll positions, and a point zoomed at the far corner
+// landed in the middle of the picture, out of the window, which showed the
+// outside colour. The plane point under the window pixel is found again
+// in the zoomed view.
+TEST_F(MenuOnFractal, ZoomsUnderScrollBarsKeepTheirPointInPlace)
+{
+    StartToolkitOnce();
+    const ZoomDisplay savedDisplay = g_ZoomDisplay;
+    BindZoomDisplay();
+    const unsigned char savedAnimated = g_AnimatedZoom;
+    g_AnimatedZoom = 0;
+    const int savedZoomIn = keyboardZoomIn, savedZoomOut = keyboardZoomOut;
+    keyboardZoomIn = keyboardZoomOut = 0;
+    PFrameWindow shown("fractal", WID_FRACTAL, WT_TOOL, true, false, 0, 0, 110, 90, true, false);
+    ASSERT_NE((HWND)NULL, shown.hwnd);
+    task.window = &shown;
+    HandleMenuCommand(CMD_SCROLLBARS);
+    int width = 0, height = 0;
+    shown.GetSize(&width, &height, true);
+    const int last[2] = {120 - width, 80 - height};
+    ASSERT_GT(last[0], 10);
+    ASSERT_GT(last[1], 10);
+
+    using Zoom = void (*)(PFrameWindow* window, Fractal* f, int x, int y);
+    const struct {
+        const char* what;
+        Zoom zoom;
+        bool atCentre;   // zooms about the centre of what the window shows
+    } ways[] = {
+        {"double click", [](PFrameWindow* w, Fractal*, int x, int y) { MouseClicked(w, x, y, ME_LEFT_DOUBLE); }},
+        {"right double click", [](PFrameWindow* w, Fractal*, int x, int y) { MouseClicked(w, x, y, ME_RIGHT_DOUBLE); }},
+        {"Enter", [](PFrameWindow* w, Fractal*, int, int) { HandleControlKey(w, VK_RETURN); }, true},
+        {"wheel forward",
+         [](PFrameWindow* w, Fractal* f, int x, int y) { WheelZoomAt(f, x + w->hScrollPos, y + w->vScrollPos, true); }},
+        {"wheel backward",
+         [](PFrameWindow* w, Fractal* f, int x, int y) { WheelZoomAt(f, x + w->hScrollPos, y + w->vScrollPos, false); }},
+        {"box zoom in",
+         [](PFrameWindow*, Fractal* f, int x, int y) {
+             HandleMenuCommand(CMD_SELECT);
+             f->SetSelectionBox(x - 8, y - 6, x + 8, y + 6);
+             HandleMenuCommand(CMD_BOXZOOM_IN);
+         }},
+        {"box zoom out",
+         [](PFrameWindow*, Fractal* f, int x, int y) {
+             HandleMenuCommand(CMD_SELECT);
+             f->SetSelectionBox(x - 8, y - 6, x + 8, y + 6);
+             HandleMenuCommand(CMD_BOXZOOM_OUT);
+         }},
+    };
+    const struct {
+        const char* what;
+        int h, v;   // scrolled to
+        int x, y;   // the window pixel zoomed about
+    } places[] = {
+        {"near the middle", last[0] / 2, last[1] / 2, width / 2 + 5, height / 2 - 4},
+        {"at the far corner", last[0], last[1], width - 3, height - 3},
+        {"at the near corner", 0, 0, 3, 3},
+    };
+    for (const auto& place : places) {
+        for (const auto& way : ways) {
+            SCOPED_TRACE(std::string(place.what) + ", " + way.what);
+            // A pixel is 1/30 of the plane across and 3/80 down.
+            fractal->typeParameters->SetCorners(-2, 1.5, 2, -1.5);
+            ScrollFractalWindow(&shown, place.h, place.v);
+            ASSERT_EQ(place.h, shown.hScrollPos);
+            ASSERT_EQ(place.v, shown.vScrollPos);
+            const int x = way.atCentre ? width / 2 : place.x, y = way.atCentre ? height / 2 : place.y;
+            const double planeX = -2 + (place.h + x) / 30.0, planeY = 1.5 - (place.v + y) * 3 / 80.0;
+            way.zoom(&shown, fractal, x, y);
+            delete task.snapshot;
+            task.snapshot = nullptr;
+            BigNumber cx[3], cy[3];
+            fractal->GetViewCorners(cx, cy);
+            ASSERT_NE(4.0, (cx[2] - cx[0]).ToDouble()) << "no zoom";
+            const double column = (planeX - cx[0].ToDouble()) / (cx[2] - cx[0]).ToDouble() * 120;
+            const double row = (planeY - cy[0].ToDouble()) / (cy[2] - cy[0]).ToDouble() * 80;
+            const int scroll[2] = {shown.hScrollPos, shown.vScrollPos};
+            EXPECT_EQ(scroll[0], shown.GetScrollPosition(true)) << "the bar shows the position";
+            EXPECT_EQ(scroll[1], shown.GetScrollPosition(false));
+            const double now[2] = {column - scroll[0], row - scroll[1]}, was[2] = {(double)x, (double)y};
+            for (int axis = 0; axis < 2; axis++) {
+                // Off its place only where the bar stops at an end.
+                const bool kept = fabs(now[axis] - was[axis]) <= 1;
+                const bool stopped = (scroll[axis] == 0 && now[axis] < was[axis]) ||
+                                     (scroll[axis] == last[axis] && now[axis] > was[axis]);
+                EXPECT_TRUE(kept || stopped) << (axis ? "row " : "column ") << now[axis] << " in the window, was "
+                                             << was[axis] << ", scrolled to " << scroll[axis];
+            }
+        }
+    }
+    task.window = &window;
+    keyboardZoomIn = savedZoomIn;
+    keyboardZoomOut = savedZoomOut;
+    g_AnimatedZoom = savedAnimated;
     g_ZoomDisplay = savedDisplay;
 }
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 #include <shellapi.h>
 #include <shlwapi.h>
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <math.h>
 #include <string.h>
@@ -379,6 +380,46 @@ TEST(MessageLoop, KeysTypedIntoATextFieldStayText)
     DestroyWindow(combo);
     FreeLibrary(sciLexer);
     FreeLibrary(richEdit);
+}
+
+// Escape in an editor opened over a tree's or a list's row is the
+// editor's, which ends the rename with the old name kept: as Calculation >
+// Stop's accelerator it never reached the editor, which stayed open with
+// the typed text until the next click renamed the row. Elsewhere, in a
+// plain field among them, Escape stays the accelerator.
+TEST(MessageLoop, EscapeInAnEditorOverARowIsTheEditors)
+{
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&classes);
+    HWND frame = CreateWindowA("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, NULL, NULL, NULL, NULL);
+    HWND tree = CreateWindowA(WC_TREEVIEWA, "", WS_CHILD | WS_VISIBLE | TVS_EDITLABELS, 0, 0, 200, 200, frame, NULL,
+                              NULL, NULL);
+    ASSERT_NE((HWND)NULL, tree) << GetLastError();
+    char name[] = "Startup";
+    TVINSERTSTRUCTA insert = {};
+    insert.hInsertAfter = TVI_LAST;
+    insert.item.mask = TVIF_TEXT;
+    insert.item.pszText = name;
+    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+    SetFocus(tree);
+    HWND labelEditor = (HWND)SendMessageA(tree, TVM_EDITLABELA, 0, (LPARAM)item);
+    ASSERT_NE((HWND)NULL, labelEditor);
+    HWND field = CreateWindowA("EDIT", "", WS_CHILD, 0, 0, 10, 10, frame, NULL, NULL, NULL);
+    const struct {
+        const char* what;
+        MSG msg;
+        bool editors;
+    } cases[] = {
+        {"Escape in the tree's label editor", {labelEditor, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}}, true},
+        {"its release", {labelEditor, WM_KEYUP, VK_ESCAPE, 0, 0, {0, 0}}, false},
+        {"Enter there", {labelEditor, WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}}, false},
+        {"Escape in the tree", {tree, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}}, false},
+        {"Escape in a plain field", {field, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.editors, IsEscapeOfInPlaceEditor(c.msg)) << c.what;
+    SendMessageA(tree, TVM_ENDEDITLABELNOW, TRUE, 0);
+    DestroyWindow(frame);
 }
 
 // ------------------------------------------------------------ file requesters

@@ -5,8 +5,10 @@
 # here, and Mid at 60 %, which holds Beta at 100 % and Gamma at 50 %). The pane
 # lists the Startup's layers; a click on Mid in it leaves the list under
 # the pointer (the Parameters pane above it once rolled up and moved it),
-# and a slow second click renames Mid in place: the pane stays on the
-# Startup's list with the row chosen (it once turned to Mid's own list).
+# and takes the keys (they once went to the Fractal Size pane), and a slow
+# second click renames Mid in place: the pane stays on the Startup's list
+# with the row chosen (it once turned to Mid's own list); Escape in the
+# editor keeps the name (it once stopped the calculation instead).
 # A click in the picture then makes Beta (two levels down) current: the
 # pane is then about Mid's own layers, its title, list and fields, and a
 # Factor typed there
@@ -65,6 +67,9 @@ list_stays() { [ "$(probe origin "$(control "$LAYERS" 1152)")" = "$LIST_AT" ]; }
 click_row 1
 wait_for 20 pane_shows "Layer Properties : Startup" "Alpha,Mid" 60 ||
     fail "with Mid chosen the pane shows $(pane_state), not the Startup's layers with Mid's factor 60"
+# The click gives the list the keys: the focus once went on to the
+# Fractal Size pane, where the arrow keys then moved.
+wait_read "the focus after a click on a row" 1152 probe focus "$LAYERS"
 # The list moved, if at all, as the row was chosen: it must be where it was
 # for two seconds on end, not only at one read.
 for _ in 1 2 3 4 5; do
@@ -82,6 +87,17 @@ wait_for 20 pane_shows "Layer Properties : Startup" "Alpha,Mx" 60 ||
     fail "after Mid's rename the pane shows $(pane_state), not the Startup's layers with Mx's factor 60"
 list_stays || fail "the rename moved the layer list from $LIST_AT to $(probe origin "$(control "$LAYERS" 1152)")"
 keep_screen layer-properties-mid-renamed
+
+step "a slow second click on Mx's row, Nope typed, Escape: the editor goes and Mx keeps its name"
+# Escape once went to Calculation > Stop: the editor stayed open with the
+# text typed, and the next click elsewhere renamed the layer.
+click_row 1
+wait_for 20 editor_open || fail "a second click on Mx's row opened no rename editor ($(pane_state))"
+type_text "$EDITOR" Nope whole
+xdotool key Escape
+wait_for 20 eval '! editor_open' || fail "Escape left the rename editor open ($(pane_state))"
+wait_read "the focus after Escape" 1152 probe focus "$LAYERS"
+pane_shows "Layer Properties : Startup" "Alpha,Mx" 60 || fail "after Escape the pane shows $(pane_state)"
 
 step "a click in the picture: the pane is about Mx's layers, with Beta's fields"
 read -r CX CY CW CH <<<"$(probe origin "$CHILD")"

@@ -8,8 +8,10 @@
 # under the box (the new corners are read from Edit > Copy's entry and
 # from the Parameters window's Area fields), a drag then moves the view
 # (and Edit > Undo takes the move back); Enter in the scrolled window
-# zooms about the middle of what it shows, Ctrl+Z takes
-# that back and leaves the window with its bars, scrolled where it was,
+# zooms about the middle of what it shows, the window scrolled along to
+# keep that point in its middle, Ctrl+Z takes
+# that back and leaves the window with its bars, scrolled where it was
+# (Ctrl+Y and Ctrl+Z again take the bars along),
 # the undo of the switch takes them away and its redo gives them back;
 # and the command again takes the bars away and gives the client area the
 # image's size. Every wait polls with a timeout.
@@ -128,6 +130,20 @@ within 30 view_is $ZOOMED || fail "Enter gives the view $(corners), not $ZOOMED"
 wait_for 60 startup_done || fail "the zoomed view was not calculated (title \"$(probe title "$CHILD")\")"
 keep_screen scrolled-after-enter
 
+step "the window scrolled along: the point zoomed about stays in the middle of what it shows"
+# The point came to the middle of the picture (160, 120), and the window
+# scrolled so that it shows it where it was: scrolled there again, it
+# shows the same part. It once kept its scroll positions, and the point
+# left for the window's top-left corner.
+middle_kept() {
+    steady "$WORK/zoomed.ppm" capture || fail "the zoomed window could not be captured"
+    probe scroll "$CHILD" h $((160 - CW / 2)) >/dev/null
+    probe scroll "$CHILD" v $((120 - CH / 2)) >/dev/null
+    steady "$WORK/rescrolled.ppm" capture || fail "the scrolled window could not be captured"
+    [ "$(python3 "$ROOT/tests/gui/pictures.py" differ "$WORK/zoomed.ppm" "$WORK/rescrolled.ppm")" = 0.0000 ]
+}
+middle_kept || fail "after Enter the window does not show the zoomed picture's middle part, $((160 - CW / 2)) $((120 - CH / 2)) on"
+
 step "Ctrl+Z takes the zoom back and leaves the window with its bars, scrolled where it was"
 xdotool key ctrl+z
 within 30 view_is $EXPECTED || fail "Ctrl+Z after Enter gives $(corners), not $EXPECTED"
@@ -141,6 +157,15 @@ keep_screen scrolled-after-undo
 probe scroll "$CHILD" h $((H - 40)) >/dev/null
 moved_on() { capture "$WORK/moved.ppm" && [ "$(python3 "$ROOT/tests/gui/pictures.py" shift "$WORK/corner.ppm" "$WORK/moved.ppm" 40 0)" = 1.0000 ]; }
 wait_for 20 moved_on || fail "the scroll bar moved after the undo, the picture did not follow"
+
+step "Ctrl+Y makes the zoom again with the window scrolled along, Ctrl+Z takes both back"
+xdotool key ctrl+y
+within 30 view_is $ZOOMED || fail "Ctrl+Y gives $(corners), not $ZOOMED"
+wait_for 60 startup_done || fail "the view after the redo was not calculated (title \"$(probe title "$CHILD")\")"
+middle_kept || fail "after the redo the window does not show the zoomed picture's middle part, as the zoom did"
+xdotool key ctrl+z
+within 30 view_is $EXPECTED || fail "Ctrl+Z after the redo gives $(corners), not $EXPECTED"
+wait_for 60 same_as_corner || fail "after the second undo the window does not show the part it showed before Enter"
 
 step "Ctrl+Z past the box's zoom keeps the bars; past the switch it takes them away, and Ctrl+Y gives them back"
 # Switching the bars on is a step of its own: the window and the entry

@@ -348,6 +348,28 @@ TEST_F(NestedLayerWindow, ListsShowsAndEditsTheLayersOfTheCurrentFractalsOwnList
 // again. The renamed row stays the chosen one and current in the list the
 // user was in: a layered layer renamed there once turned the window to its
 // own list, with its first layer current.
+// A pick in the list keeps the keys in the list, whatever windows the
+// choice of the picked layer refreshes: each refresh once gave its window
+// the focus, and the last of them, Fractal Size, kept it, so that the
+// arrow keys then moved there. Opening a window still gives it the keys.
+TEST_F(NestedLayerWindow, APickInTheListKeepsTheKeysThere)
+{
+    OpenToolWindow(WID_LAYERPROP);
+    OpenToolWindow(WID_SIZE);
+    PFrameWindow* size = *FindToolWindowEntry(WID_SIZE)->definition->slot;
+    ASSERT_NE(nullptr, size);
+    HWND focus = GetFocus();
+    EXPECT_TRUE(focus == size->hwnd || IsChild(size->hwnd, focus)) << "the window opened takes the keys";
+    HWND list = FindToolControl(LayersMainControls::layersId)->hwnd;
+    folder.currentFractal = layered;
+    UpdateToolWindow(WID_LAYERPROP);
+    for (int row : {3, 1}) {
+        SetFocus(list);
+        Pick(row);
+        EXPECT_EQ(list, GetFocus()) << "row " << row;
+    }
+}
+
 TEST_F(NestedLayerWindow, ARenameShowsInTheListAtEveryDepth)
 {
     // Bound as the program binds them.

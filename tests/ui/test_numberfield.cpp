@@ -13,6 +13,7 @@
 #include "ui/Font.h"
 #include "ui/FrameWindow.h"
 #include "ui/ListBox.h"
+#include "ui/TextFields.h"
 #include "ui/Toolkit.h"
 #include "ui/controls/NumberEdit.h"
 #include "ui/controls/NumberText.h"
@@ -333,7 +334,7 @@ TEST_F(NumberFieldTest, ExactFieldsKeepEveryDigit)
 }
 
 // The rename editor renames on its focus loss and goes afterwards; the list
-// forgets it.
+// forgets it. Escape cancels the rename.
 TEST_F(NumberFieldTest, TheRenameEditorGoesAfterItsFocusLoss)
 {
     HandlerRecorder recorder;
@@ -345,6 +346,8 @@ TEST_F(NumberFieldTest, TheRenameEditorGoesAfterItsFocusLoss)
     ASSERT_NE(nullptr, list.inPlaceEditor);
     HWND editor = list.inPlaceEditor->hwnd;
     EXPECT_EQ(editor, GetFocus());
+    EXPECT_TRUE(IsInPlaceEditor(editor)) << "Escape there is the editor's";
+    EXPECT_FALSE(IsInPlaceEditor(list.hwnd));
     char text[100];
     GetWindowTextA(editor, text, sizeof(text));
     EXPECT_STREQ("second", text);
@@ -354,6 +357,20 @@ TEST_F(NumberFieldTest, TheRenameEditorGoesAfterItsFocusLoss)
     EXPECT_FALSE(IsWindow(editor));
     ASSERT_EQ(1, recorder.Count("rename"));
     EXPECT_EQ("rename 2611 1 renamed", recorder.calls.back());
+
+    // Escape ends the editing with the row's name kept and gives the list
+    // the keys: it once went on to the program's control keys, the editor
+    // stayed open with the typed text, and the next click renamed the row.
+    list.EditSelectedItem();
+    ASSERT_NE(nullptr, list.inPlaceEditor);
+    editor = list.inPlaceEditor->hwnd;
+    SetWindowTextA(editor, "typed");
+    SendMessageA(editor, WM_KEYDOWN, VK_ESCAPE, 1);
+    SendMessageA(editor, WM_CHAR, 27, 1);
+    EXPECT_EQ(nullptr, list.inPlaceEditor);
+    EXPECT_FALSE(IsWindow(editor));
+    EXPECT_EQ(list.hwnd, GetFocus());
+    EXPECT_EQ(1, recorder.Count("rename")) << "Escape renamed the row";
 }
 
 }  // namespace

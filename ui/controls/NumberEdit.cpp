@@ -50,8 +50,7 @@ bool IsNumeric(const PNumberEdit* field)
 
 bool IsRenameEditor(const PNumberEdit* field)
 {
-    return (field->controlId == LAYER_LIST_ID || field->controlId == PRESET_LIST_ID) &&
-           field->companion != NULL && field->companion->typeId == CT_LISTBOX;
+    return field->RenamesRow();
 }
 
 // Whether leaving the field has something to commit: a changed text (the
@@ -84,11 +83,17 @@ void RefuseText(PNumberEdit* field, const std::string& text)
     RefuseNumberText(text.c_str(), field->kind == NK_INTEGER);
 }
 
-// The rename editor lost the focus: the list's row takes its text, then the
-// editor goes (after its own message was handled).
+// The rename editor whose Escape is ending it: its focus loss renames
+// nothing.
+const PNumberEdit* s_cancelledRename = NULL;
+
+// The rename editor lost the focus: the list's row takes its text (unless
+// Escape ended the editing), then the editor goes (after its own message
+// was handled).
 LRESULT FinishRename(PNumberEdit* field, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT result = PassOn(g_EditClassProc, hwnd, message, wParam, lParam);
+    const bool cancelled = field == s_cancelledRename;
     char* copy = field->GetTextCopy();
     if (strlen(copy) > 63)
         copy[63] = '\0';
@@ -97,9 +102,27 @@ LRESULT FinishRename(PNumberEdit* field, HWND hwnd, UINT message, WPARAM wParam,
     const int listId = field->controlId;
     list->inPlaceEditor = NULL;
     delete field;
-    g_UiHandlers.RenameListItem(listId, index, copy);
+    if (!cancelled)
+        g_UiHandlers.RenameListItem(listId, index, copy);
     free(copy);
     return result;
+}
+
+// Escape in the rename editor ends the editing with the row's name kept,
+// as in any list: the list takes the keys back, and the editor goes with
+// the focus loss that brings.
+void CancelRename(PNumberEdit* field)
+{
+    PListBox* list = static_cast<PListBox*>(field->companion);
+    s_cancelledRename = field;
+    SetFocus(list->hwnd);
+    // A list that cannot take the focus (its window disabled or hidden
+    // meanwhile) still loses the editor.
+    if (list->inPlaceEditor == field) {
+        list->inPlaceEditor = NULL;
+        delete field;
+    }
+    s_cancelledRename = NULL;
 }
 
 LRESULT OnEnter(PNumberEdit* field)
@@ -146,6 +169,12 @@ PNumberEdit::PNumberEdit(PFrameWindow* ownerWindow, HWND parent, const char* lab
     Attach(window, CT_NUMBEREDIT, ownerWindow, id, left, top, w, h, parentWindow, true, true);
     if (window != NULL)
         SubclassWindow(window, NumberEditProc, &g_EditClassProc);
+}
+
+bool PNumberEdit::RenamesRow() const
+{
+    return (controlId == LAYER_LIST_ID || controlId == PRESET_LIST_ID) && companion != NULL &&
+           companion->typeId == CT_LISTBOX;
 }
 
 PNumberEdit::~PNumberEdit()
@@ -391,13 +420,21 @@ LRESULT CALLBACK NumberEditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     case WM_GETDLGCODE:
         return DLGC_WANTALLKEYS;
     case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE && IsRenameEditor(field)) {
+            CancelRename(field);
+            return 0;
+        }
+        if (UseControlKey(field, message, wParam))
+            return 0;
+        break;
     case WM_SYSKEYDOWN:
         if (UseControlKey(field, message, wParam))
             return 0;
         break;
     case WM_CHAR:
         if (wParam == 27) {
-            EscapeToOwnerWindow(field, message, wParam);
+            if (!IsRenameEditor(field))
+                EscapeToOwnerWindow(field, message, wParam);
             return 0;
         }
         if (wParam == '\r')

@@ -46,6 +46,8 @@ public:
     bool IsExact() const;
     // Takes the text as the value the next focus loss compares with.
     void TakeTextAsValue();
+    // Whether the field is a list's in-place rename editor.
+    bool RenamesRow() const;
 
     PLabel* label;
     double minimum;
