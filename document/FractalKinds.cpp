@@ -49,6 +49,18 @@ void ReleaseFormulas(ViewParameters* block)
         static_cast<T*>(block)->RemoveAllLayers();
 }
 
+template <class T, class = void>
+struct HoldsWorkArrays : std::false_type {};
+template <class T>
+struct HoldsWorkArrays<T, std::void_t<decltype(std::declval<T&>().FreeWorkArrays())>> : std::true_type {};
+
+template <class T>
+void FreeWorkArrays(ViewParameters* block)
+{
+    if constexpr (HoldsWorkArrays<T>::value)
+        static_cast<T*>(block)->FreeWorkArrays();
+}
+
 // ViewParameters has no virtual destructor: a block is deleted as itself.
 template <class T>
 void FreeBlock(ViewParameters* block)
@@ -96,13 +108,15 @@ constexpr int EntryFlagOf(int subKind)
      MakeBlock<Block>,                                                              \
      ((capabilities) & KC_IMAGE) ? CopyNoBlock : CopyBlock<Block>,                  \
      ReleaseFormulas<Block>,                                                        \
-     FreeBlock<Block>},
+     FreeBlock<Block>,                                                              \
+     FreeWorkArrays<Block>},
 const FractalKind kKinds[] = {FRACTAL_KINDS(FRACTAL_KIND_ROW)};
 #undef FRACTAL_KIND_ROW
 
 ViewParameters* MakeNoBlock(Fractal*) { return nullptr; }
 void ReleaseNoFormulas(ViewParameters*) {}
 void FreeNoBlock(ViewParameters*) {}
+void FreeNoWorkArrays(ViewParameters*) {}
 
 // The row of a code of no type: it can do nothing and has no block. Made
 // at compile time, as the rows are, so a static fractal can ask it.
@@ -117,6 +131,7 @@ constexpr FractalKind NoKind()
     k.copyBlock = CopyNoBlock;
     k.releaseFormulas = ReleaseNoFormulas;
     k.freeBlock = FreeNoBlock;
+    k.freeWorkArrays = FreeNoWorkArrays;
     return k;
 }
 constexpr FractalKind kNoKind = NoKind();

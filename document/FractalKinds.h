@@ -106,11 +106,14 @@ struct FractalKind {
         refinedRows, colouringSections, workers, rectangleKeys, viewArea, zoomBox, moveByDragging, imageFilter;
     // The type's parameter block with its defaults, made for its fractal; a
     // copy of another's block for the copy of its fractal (null: none); the
-    // formulas (or layers) the block holds released; the block released.
+    // formulas (or layers) the block holds released; the block released;
+    // what the block keeps drawn for its task's picture (shadow maps) freed
+    // with the task's buffers.
     ViewParameters* (*makeBlock)(Fractal* owner);
     ViewParameters* (*copyBlock)(Fractal* owner, const ViewParameters* source);
     void (*releaseFormulas)(ViewParameters* block);
     void (*freeBlock)(ViewParameters* block);
+    void (*freeWorkArrays)(ViewParameters* block);
 };
 
 // The row of a type code; a code of no type gives a row that can do nothing

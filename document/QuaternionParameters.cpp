@@ -1,12 +1,16 @@
 // Quaternion and attractor blocks: defaults, construction with their
-// formulas, copies for a new owner and release.
+// formulas, copies for a new owner and release; the quaternion's surface
+// cache, whose shadow maps are counted while they are held.
 #include "document/QuaternionParameters.h"
 #include <string.h>
+#include <new>
+#include <windows.h>
 #include "compiler/FormulaCompiler.h"
 #include "compiler/FormulaSymbol.h"
 #include "document/FormulaInstance.h"
 #include "document/FormulaDefaults.h"
 #include "document/Fractal.h"
+#include "document/FractalTask.h"
 #include "document/AttractorFormula.h"
 #include "formulas/FormulaLookup.h"
 
@@ -74,6 +78,46 @@ void LightBlock::SetDefaults(const double positions[8][3])
 
 // ---------------------------------------------------------------------------
 // Quaternion
+
+namespace {
+volatile LONG g_ShadowMapsHeld = 0;
+}
+
+Array2D* QuaternionSurfaceCache::MapRecord(int light)
+{
+    Array2D*& map = shadowMaps[light];
+    if (!map) {
+        map = new (std::nothrow) Array2D;
+        if (map)
+            InterlockedIncrement(&g_ShadowMapsHeld);
+    }
+    return map;
+}
+
+void QuaternionSurfaceCache::DropMap(int light)
+{
+    Array2D*& map = shadowMaps[light];
+    if (!map)
+        return;
+    map->Free();
+    delete map;
+    map = nullptr;
+    InterlockedDecrement(&g_ShadowMapsHeld);
+}
+
+void QuaternionSurfaceCache::Release()
+{
+    for (int i = 0; i < 8; ++i)
+        DropMap(i);
+    aoCacheRadius = -1.0;
+    shadowsPending = 1;
+    shadowsDrawnFor = 0;
+}
+
+long QuaternionSurfaceCache::MapsHeld()
+{
+    return g_ShadowMapsHeld;
+}
 
 QuaternionParameters::QuaternionParameters(Fractal* ownerIn)
     : Delimiter(0), owner(ownerIn)

@@ -12,6 +12,7 @@
 
 class Fractal;
 class AttractorFormula;
+struct Array2D;
 
 #pragma pack(push, 4)
 struct LightBlock {
@@ -30,6 +31,42 @@ struct LightBlock {
 
     // White lights at positions[8][3], only the first enabled.
     void SetDefaults(const double positions[8][3]);
+};
+
+// What the ambient-occlusion and shadow passes made for a quaternion's
+// picture, kept by its block between calculations and recolourings. The
+// block owns it, so a block that goes (a deleted fractal, a new type) takes
+// its maps along, and a block made later at the same address starts
+// without them; the task's buffers take it back to new when they are
+// freed, as the maps are drawn from their depths. New: the occlusion plane
+// invalid (aoCacheRadius -1) and the shadow maps pending.
+struct QuaternionSurfaceCache {
+    QuaternionSurfaceCache() = default;
+    ~QuaternionSurfaceCache() { Release(); }
+    QuaternionSurfaceCache(const QuaternionSurfaceCache&) = delete;
+    QuaternionSurfaceCache& operator=(const QuaternionSurfaceCache&) = delete;
+
+    // The record of a light's map, made when it has none (null only when
+    // memory is out); its data is the shadow pass's to size.
+    Array2D* MapRecord(int light);
+    // Frees a light's map and its record.
+    void DropMap(int light);
+    // Frees every map and makes the cache new again.
+    void Release();
+    // The shadow-map records held by all blocks of the process.
+    static long MapsHeld();
+
+    double aoCacheRadius = -1.0;     // -1.0: the ambient-occlusion plane is invalid
+    double aoCacheStrength = 0;
+    double aoCacheIntensity = 0;
+    int32_t aoCacheSamples = 0;
+    double aoCacheConeRadius = 0;
+    uint8_t shadowsPending = 1;      // 1: the shadow maps must be rendered again
+    Array2D* shadowMaps[8] = {};     // per light; null when the light casts no shadow
+    // A digest of the light cameras and shadow settings the maps were last
+    // drawn with: the shadow pass draws them again when the current ones
+    // differ, whichever way the lights were changed.
+    uint64_t shadowsDrawnFor = 0;
 };
 
 struct QuaternionParameters : ViewParameters {
@@ -92,6 +129,12 @@ struct QuaternionParameters : ViewParameters {
     // positions ("hlightangle", "vlightangle"); the reader turns them into
     // light 1's position. Copied; never written.
     double lightAngleH, lightAngleV;
+    // Not copied: a copy's planes and maps are not drawn yet.
+    QuaternionSurfaceCache surfaces;
+
+    // Frees what the block keeps for its task's picture (the shadow maps),
+    // with the task's buffers.
+    void FreeWorkArrays() { surfaces.Release(); }
 };
 
 // The attractor's render modes, in the order its block's RenderMode counts

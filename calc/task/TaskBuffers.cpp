@@ -228,6 +228,10 @@ void FreeTaskBuffers(Fractal* fractal, int keepParents)
 {
     if (!keepParents)
         UpdateLayeredParents(fractal, 0);
+    // What the block keeps drawn from these buffers (a quaternion's shadow
+    // maps, 32 MB each at some settings) goes with them.
+    if (fractal->typeParameters)
+        KindOf(fractal).freeWorkArrays(fractal->typeParameters);
     FractalTask* task = fractal->task;
     if (!task)
         return;

@@ -131,6 +131,30 @@ void DrawShadowStreak(Array2D& map, const float a[3], const float b[3], double h
     }
 }
 
+// FNV-1a over what the maps are drawn with: the light cameras (which follow
+// the lights' positions, their relative switches and the observer), which
+// lights are on and cast shadows, the streak's length, the maps' size.
+uint64_t ShadowSettingsDigest(const QuaternionRenderState& state, const QuaternionParameters* q, int width,
+                              int height)
+{
+    uint64_t digest = 14695981039346656037ull;
+    auto add = [&digest](const void* bytes, size_t size) {
+        for (size_t i = 0; i < size; ++i) {
+            digest ^= static_cast<const uint8_t*>(bytes)[i];
+            digest *= 1099511628211ull;
+        }
+    };
+    add(state.shadowProjections, sizeof state.shadowProjections);
+    add(q->lights.enabled, sizeof q->lights.enabled);
+    add(q->lights.shadow, sizeof q->lights.shadow);
+    add(&q->shadowDepth, sizeof q->shadowDepth);
+    add(&q->shadowMapMultiplier, sizeof q->shadowMapMultiplier);
+    add(&width, sizeof width);
+    add(&height, sizeof height);
+    // Never the digest of a cache that drew nothing yet.
+    return digest ? digest : 1;
+}
+
 }  // namespace
 
 void RenderAmbientOcclusion(Fractal* fractal, float* distances)
@@ -313,17 +337,28 @@ void RenderShadows(Fractal* fractal)
     const QuaternionParameters* q = TypeParameters<QuaternionParameters>(fractal);
     FractalTask* task = fractal->task;
     QuaternionSurfaceCache* cache = QuaternionCacheOf(q);
-    if (!cache || !cache->shadowsPending || !task || !task->plane0->IsAllocated())
+    if (!cache || !task || !task->plane0->IsAllocated())
         return;
     const int W = fractal->header->Width, H = fractal->header->Height;
+    QuaternionRenderState state;
+    state.fractal = fractal;
+    PrepareCameraBasis(&state.camera, q);
+    SetupShadowProjection(&state, q);
+    PrepareLights(state.lights, fractal, q);
+    // A light or shadow setting changed since the maps were drawn (by a
+    // panel, an undo, a pasted entry, an animation's frame) asks for them
+    // again, as a new calculation does.
+    const uint64_t settings = ShadowSettingsDigest(state, q, W, H);
+    if (settings != cache->shadowsDrawnFor)
+        cache->shadowsPending = 1;
+    if (!cache->shadowsPending)
+        return;
     const TaskBlock shadowMap = TaskLayoutOf(fractal)[TB_SHADOW_MAPS];
     const int mapWidth = (int)shadowMap.count1, mapHeight = (int)shadowMap.count2;
     bool anyDrawn = false;
     for (int i = 0; i < 8; ++i) {
-        Array2D*& map = cache->shadowMaps[i];
         if (q->lights.shadow[i]) {
-            if (!map)
-                map = new (std::nothrow) Array2D;
+            Array2D* map = cache->MapRecord(i);
             bool ready = map && map->IsAllocated() && map->width == mapWidth && map->height == mapHeight &&
                          map->cellSize == 4;
             if (map && !ready)
@@ -338,18 +373,8 @@ void RenderShadows(Fractal* fractal)
             }
             // No memory (or an empty size): this light casts no shadow.
         }
-        if (map) {
-            map->Free();
-            delete map;
-            map = nullptr;
-        }
+        cache->DropMap(i);
     }
-
-    QuaternionRenderState state;
-    state.fractal = fractal;
-    PrepareCameraBasis(&state.camera, q);
-    SetupShadowProjection(&state, q);
-    PrepareLights(state.lights, fractal, q);
     if (!anyDrawn)
         return;
 
@@ -390,5 +415,6 @@ void RenderShadows(Fractal* fractal)
         }
     }
     cache->shadowsPending = 0;
+    cache->shadowsDrawnFor = settings;
     PostToMainFrame(UM_PROGRESS, (WPARAM)fractal, 0);
 }

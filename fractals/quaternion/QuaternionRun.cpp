@@ -1,37 +1,10 @@
-// The run record's link to the worker slots and the per-block surface
-// caches. The caches live in a small list keyed by the parameter block: the
-// block (document layer) cannot name them, and a copied block starts with
-// no cache, which is what a copy must do (its planes are not rendered yet).
+// The run record's link to the worker slots, and the way to a block's
+// surface cache, which the block owns (a copied block starts with a new
+// one: its planes are not rendered yet).
 #include "fractals/quaternion/QuaternionRun.h"
 #include <string.h>
-#include <new>
 #include "document/FractalTask.h"
-
-namespace {
-
-struct CacheEntry {
-    const QuaternionParameters* block;
-    QuaternionSurfaceCache cache;
-    CacheEntry* next;
-};
-
-CacheEntry* g_Caches = nullptr;
-CRITICAL_SECTION g_CacheLock;
-LONG g_CacheLockReady = 0;
-
-// The list is touched by calculation threads of several fractals.
-void LockCaches()
-{
-    if (InterlockedCompareExchange(&g_CacheLockReady, 1, 0) == 0) {
-        InitializeCriticalSection(&g_CacheLock);
-        InterlockedExchange(&g_CacheLockReady, 2);
-    }
-    while (g_CacheLockReady != 2)
-        Sleep(0);
-    EnterCriticalSection(&g_CacheLock);
-}
-
-}  // namespace
+#include "document/QuaternionParameters.h"
 
 static_assert(sizeof(QuaternionRun*) <= sizeof(((WorkerSlot*)nullptr)->calculatorArea2),
               "the run pointer fits in the slot's calculator area");
@@ -50,42 +23,6 @@ QuaternionRun* QuaternionRunOf(const WorkerSlot* slot)
 
 QuaternionSurfaceCache* QuaternionCacheOf(const QuaternionParameters* block)
 {
-    LockCaches();
-    CacheEntry* e = g_Caches;
-    while (e && e->block != block)
-        e = e->next;
-    if (!e) {
-        e = new (std::nothrow) CacheEntry;
-        if (e) {
-            memset(e, 0, sizeof *e);
-            e->block = block;
-            e->cache.aoCacheRadius = -1.0;
-            e->cache.shadowsPending = 1;
-            e->next = g_Caches;
-            g_Caches = e;
-        }
-    }
-    LeaveCriticalSection(&g_CacheLock);
-    return e ? &e->cache : nullptr;
-}
-
-void ForgetQuaternionCache(const QuaternionParameters* block)
-{
-    LockCaches();
-    CacheEntry** link = &g_Caches;
-    while (*link && (*link)->block != block)
-        link = &(*link)->next;
-    CacheEntry* e = *link;
-    if (e)
-        *link = e->next;
-    LeaveCriticalSection(&g_CacheLock);
-    if (!e)
-        return;
-    for (Array2D*& map : e->cache.shadowMaps) {
-        if (map) {
-            map->Free();
-            delete map;
-        }
-    }
-    delete e;
+    // The passes write the cache of a block they only read otherwise.
+    return block ? &const_cast<QuaternionParameters*>(block)->surfaces : nullptr;
 }

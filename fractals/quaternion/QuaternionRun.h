@@ -1,8 +1,9 @@
 // The state of one quaternion calculation, shared by the calculation
 // driver (which fills it), the worker threads (which march tiles of it) and
 // the preview shading: the tiles and their schedule, the per-worker ray
-// records and row segments, and the surface caches (ambient occlusion,
-// shadow maps) that outlive a run and are reused by recolourings.
+// records and row segments, and the way to the block's surface cache
+// (ambient occlusion, shadow maps), which outlives a run and is reused by
+// recolourings.
 #pragma once
 #include <windows.h>
 #include <stdint.h>
@@ -13,6 +14,7 @@ struct Array2D;
 struct WorkerSlot;
 struct QuaternionParameters;
 struct QuaternionRenderState;
+struct QuaternionSurfaceCache;
 
 enum { QUATERNION_MAX_WORKERS = 32 };
 
@@ -120,21 +122,6 @@ struct QuaternionRun {
 void AttachQuaternionRun(WorkerSlot* slot, QuaternionRun* run);
 QuaternionRun* QuaternionRunOf(const WorkerSlot* slot);
 
-// The results of the ambient-occlusion and shadow passes, kept with a
-// quaternion parameter block between calculations and recolourings. A new
-// cache has aoCacheRadius -1 (the plane is invalid) and shadowsPending 1.
-struct QuaternionSurfaceCache {
-    double aoCacheRadius;     // -1.0: the ambient-occlusion plane is invalid
-    double aoCacheStrength;
-    double aoCacheIntensity;
-    int32_t aoCacheSamples;
-    double aoCacheConeRadius;
-    uint8_t shadowsPending;   // 1: the shadow maps must be rendered again
-    Array2D* shadowMaps[8];   // per light; null when the light casts no shadow
-};
-
-// The cache of a block, made on first use (null only when memory is out).
+// The surface cache of a block (QuaternionParameters::surfaces); null
+// for no block.
 QuaternionSurfaceCache* QuaternionCacheOf(const QuaternionParameters* block);
-// Frees the cache of a block and its shadow maps (nothing when it has none).
-// Shadow maps are Array2D records made with new; each is freed and deleted.
-void ForgetQuaternionCache(const QuaternionParameters* block);

@@ -107,7 +107,6 @@ struct Picture {
     }
     ~Picture()
     {
-        ForgetQuaternionCache(q);
         FreeBareTask(fractal);
         delete fractal;
     }

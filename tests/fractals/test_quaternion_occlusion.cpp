@@ -48,7 +48,6 @@ struct Picture {
     }
     ~Picture()
     {
-        ForgetQuaternionCache(q);
         FreeBareTask(&fractal);
     }
     int PW() const { return task->plane0->width; }
