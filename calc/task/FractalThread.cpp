@@ -98,16 +98,11 @@ bool Blocked(const Fractal* f)
     return f->suppressDrawing != 0;
 }
 
-// A first pixel of value 0 without a flag is one the calculation has not
-// reached, except where the picture is shaded from the camera's view: there
-// it is the background a finished picture may well begin with.
 bool NothingToRecolour(const Fractal* f)
 {
     const FractalTask* t = f->task;
     if (t->calculationState == CS_NONE || !t->values)
         return true;
-    if (HasCameraAndLights(f))
-        return false;
     return t->values[0] == 0.0f && (!t->flags || t->flags[0] == 0);
 }
 

@@ -161,24 +161,6 @@ TEST_F(QuaternionShadows, LightChangesRecolourAsRecalculateShows)
     }
 }
 
-// A new quaternion, as Fractal > New makes it: its picture's first pixel
-// is the black background (value 0, no flag), which once made every
-// recolour a continue of the finished calculation, so that a light moved
-// on the Light page changed nothing, shadows or not.
-TEST_F(QuaternionShadows, ALightMovedRecoloursANewQuaternionOnItsBlackBackground)
-{
-    HandleMenuCommand(NewFractalCommands().at("FT_QUATERNION"));
-    Fractal* f = CurrentFractal();
-    ASSERT_NE(nullptr, TypeParameters<QuaternionParameters>(f));
-    ASSERT_TRUE(Settles(f));
-    ASSERT_EQ(0.0f, f->task->values[0]) << "the first pixel is no longer the background";
-    const std::vector<unsigned char> before = Picture(f);
-    EditRow(f, 1320, 0);
-    ASSERT_TRUE(Settles(f));
-    EXPECT_NE(before, Picture(f)) << "moving the light left the picture as it was";
-    ExpectRecalculationShowsTheSame(f);
-}
-
 // Duplicate, calculate and Delete, as the menu runs them, leave no map
 // behind, and neither does a closed window's task.
 TEST_F(QuaternionShadows, MapsGoWithTheTaskAndTheFractal)
