@@ -10,7 +10,9 @@
 # works there; the Alpha Channel window shows the opaque
 # channel's curve inside its frame and the point's opacity, and the strips
 # beside the curve show the channel: white while it is opaque, a dip once
-# a point is added in the middle, white again after Edit > Undo. Every wait
+# a point is added in the middle, white again after Edit > Undo; a point
+# dragged along the top of the curve and the drag undone, the focus in
+# another window, leaves nothing of its square above the plot. Every wait
 # polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
