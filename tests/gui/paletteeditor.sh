@@ -10,7 +10,9 @@
 # works there; the Alpha Channel window shows the opaque
 # channel's curve inside its frame and the point's opacity, and the strips
 # beside the curve show the channel: white while it is opaque, a dip once
-# a point is added in the middle, white again after Edit > Undo. Every wait
+# a point is added in the middle, white again after Edit > Undo; a point
+# dragged along the top of the curve and the drag undone, the focus in
+# another window, leaves nothing of its square above the plot. Every wait
 # polls with a timeout (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -43,6 +45,15 @@ elif sys.argv[1] == 'dip':
     rows = inner(sys.argv[2])
     flat = all(len(set(r)) == 1 for r in rows)
     print('dip' if flat and min(rows[0][0]) > 200 and min(rows[-1][0]) > 200 and max(rows[len(rows) // 2][0]) < 64 else 'no dip')
+elif sys.argv[1] == 'square':
+    # Dark pixels in the row under the top of the plot, columns x0..x1;
+    # none when most of the row is dark (a capture of nothing painted).
+    data = open(sys.argv[2], 'rb').read()
+    header = data.split(b'\n', 3)
+    w = int(header[1].split()[0])
+    dark = [max(header[3][3 * (7 * w + x):3 * (7 * w + x) + 3]) < 64 for x in range(w)]
+    x0, x1 = int(sys.argv[3]), int(sys.argv[4])
+    print(sum(dark[x0:x1 + 1]) if sum(dark) < w // 4 else 0)
 elif sys.argv[1] == 'dark':
     print(sum(1 for row in inner(sys.argv[2])[1:] for p in row if max(p) < 64))
 else:
@@ -129,5 +140,29 @@ wait_for 10 alpha_strips dip || fail "the strips do not show the channel's dip: 
 keep_screen alpha-channel-dip
 probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
 wait_for 10 alpha_strips white || fail "after Edit > Undo the strips are not white: $(pixels white "$WORK/alphastrip1.ppm")"
+
+step "Edit > Undo of a point's drag along the top of the curve, the focus elsewhere, leaves nothing of its square"
+# A point added at the top of the plot (6 pixels inside the field) and
+# dragged left along it: its square reaches into the margin above the
+# plot. With the focus in another window the undo alone repaints the
+# curve, and must leave it as a whole repaint does.
+curve_picture() { probe pixels "$(control "$ALPHA" 2031)" "$(windows_path "$WORK/$1.ppm")" >/dev/null; }
+square_at() { curve_picture "$1" && [ "$(pixels square "$WORK/$1.ppm" $(($2 - 4)) $(($2 + 4)))" -ge 4 ]; }
+xdotool mousemove $((AX + AW / 2)) $((AY + 6)) click --repeat 2 1
+wait_for 10 square_at added $((AW / 2)) || fail "no point added at the top of the curve"
+xdotool mousemove $((AX + AW / 2)) $((AY + 6)) mousedown 1
+xdotool mousemove $((AX + AW / 2 - 20)) $((AY + 6)) mousemove $((AX + AW / 2 - 40)) $((AY + 6)) mouseup 1
+wait_for 10 square_at dragged $((AW / 2 - 40)) || fail "the point could not be dragged along the top"
+# The palette editor's caption takes the focus from the curve.
+xdotool mousemove $((EX + EW / 2)) $((EY - 10)) click 1
+focus_away() { [ "$(probe focus "$ALPHA")" != 2031 ]; }
+wait_for 10 focus_away || fail "the curve keeps the focus"
+xdotool mousemove $((AX + AW / 2)) $((AY + AH + 200))
+probe command "$FRAME" 29026 >/dev/null || fail "the Undo command could not be posted"
+wait_for 10 square_at undone $((AW / 2)) || fail "Edit > Undo did not put the point back"
+keep_screen alpha-drag-undone
+probe redraw "$ALPHA" >/dev/null || fail "the Alpha Channel window could not be repainted"
+curve_picture whole || fail "no capture of the curve repainted whole"
+cmp -s "$WORK/undone.ppm" "$WORK/whole.ppm" || fail "after Edit > Undo of the drag the curve differs from its whole repaint"
 close_program
 step "passed"

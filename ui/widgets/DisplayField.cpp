@@ -157,8 +157,10 @@ void PDisplayField::PaintNow(const RECT& area)
 
 void PDisplayField::RedrawPlot()
 {
-    RECT plot = {plotLeft, plotTop, plotRight + 1, plotBottom + 1};
-    PaintNow(plot);
+    // The whole field, not the plot alone: a knot's square at the plot's
+    // edge reaches into the margin, and the knot may have left that place.
+    RECT field = {0, 0, width, height};
+    PaintNow(field);
 }
 
 void PDisplayField::RedrawStrip(int x0, int x1)

@@ -36,8 +36,8 @@ public:
 
     void SetPartner(PControl* control) { partner = control; }
 
-    // Repaints: the area of a knot (its column or its square), the plot at
-    // once, a full-height strip at once.
+    // Repaints: the area of a knot (its column or its square), the whole
+    // field at once, a full-height strip at once.
     void RedrawKnot(const CurveKnot* knot, bool fullHeight) override;
     void RedrawPlot() override;
     void RedrawStrip(int x0, int x1) override;
