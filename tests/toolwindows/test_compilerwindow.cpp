@@ -167,6 +167,26 @@ TEST_F(CompilerButtons, RememberedPathsFindTheirNodes)
     EXPECT_STREQ("", RememberedCompilerPath(3));
 }
 
+// The iteration formula file T.sfm holding kFile, written into folder and
+// loaded under a folder node of the iteration tree (*folderNode), as a
+// scan finds it.
+FormulaNode* LoadedIterationFile(TempFolder& folder, FormulaNode** folderNode = nullptr)
+{
+    WriteBytes(folder / "T.sfm", Crlf(kFile));
+    FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
+    root->nameText = _strdup(folder.Path().c_str());
+    root->SetName("Compiler");
+    FormulaRoot(FK_ITERATION)->Append(root);
+    FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
+    file->nameText = _strdup("T.sfm");
+    file->SetName("T.sfm");
+    root->InsertChild(file);
+    file->LoadEntries(nullptr);
+    if (folderNode != nullptr)
+        *folderNode = root;
+    return file;
+}
+
 // A click on a line of the Messages shows the place of a compiler message
 // in its formula: the formula's kind is shown (another was), the entry
 // selected in its tree and the place selected in the editor, its last
@@ -184,16 +204,7 @@ TEST(CompilerWindowOpen, MessageLineSelectsItsPlace)
             SetCompilerEditorText(CompilerKindOfTree(treeId), static_cast<FormulaNode*>(item)->entryText);
     };
     TempFolder folder;
-    WriteBytes(folder / "T.sfm", Crlf(kFile));
-    FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
-    root->nameText = _strdup(folder.Path().c_str());
-    root->SetName("Compiler");
-    FormulaRoot(FK_ITERATION)->Append(root);
-    FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
-    file->nameText = _strdup("T.sfm");
-    file->SetName("T.sfm");
-    root->InsertChild(file);
-    file->LoadEntries(nullptr);
+    FormulaNode* file = LoadedIterationFile(folder);
     const intptr_t entry = (intptr_t)Child(file, 0);
     ASSERT_NE(0, entry);
 
@@ -273,16 +284,8 @@ TEST(CompilerWindowOpen, ShowsTheKeptInformationAndReleasesTheTreeOnClose)
 {
     StartToolWindowEnvironment();
     TempFolder folder;
-    WriteBytes(folder / "T.sfm", Crlf(kFile));
-    FormulaNode* root = new FormulaNode(FK_ITERATION, FNK_FOLDER);
-    root->nameText = _strdup(folder.Path().c_str());
-    root->SetName("Compiler");
-    FormulaRoot(FK_ITERATION)->Append(root);
-    FormulaNode* file = new FormulaNode(FK_ITERATION, FNK_FILE);
-    file->nameText = _strdup("T.sfm");
-    file->SetName("T.sfm");
-    root->InsertChild(file);
-    file->LoadEntries(nullptr);
+    FormulaNode* root = nullptr;
+    FormulaNode* file = LoadedIterationFile(folder, &root);
     FormulaNode* entry = Child(file, 0);
     ASSERT_NE(nullptr, entry);
 
