@@ -7,7 +7,9 @@
 # (many colours over the background) and matches the shaded image of a
 # windowless render of the same entry. A forward wheel turn over the
 # object's upper half takes the camera towards the surface there: the
-# viewpoint rises along the top vector. Every wait polls with a timeout
+# viewpoint rises along the top vector. Its light, made to cast shadows
+# and moved on the Parameters window's Light page, recolours the picture
+# as a recalculation then draws it. Every wait polls with a timeout
 # (tools/spxprobe.exe).
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
@@ -96,5 +98,38 @@ awk -v v="$VIEWPOINT" 'BEGIN { split(v, p, "/"); exit !(p[2] > 0.01) }' ||
 step "viewpoint after the wheel turn: $VIEWPOINT"
 wait_picture Startup $((480 * SCALE)) "$FINAL" "$WORK/wheel.ppm" || fail "no new picture after the wheel turn (title \"$(probe title "$CHILD")\")"
 keep_screen quaternion-wheel
+
+step "the light made to cast shadows and moved on the Light page: the recolour shows what Recalculate gives"
+# The recolour once shaded with the shadow maps of the light before the
+# move: 1.8 % of the picture differed from the recalculation, along the
+# shaded ridges.
+wait_for 10 parameters || fail "no Parameters window"
+click_tab_in "$PARM" 1201 2
+within 10 control_shown "$PARM" 1313 || fail "the Light page shows no shadow switch"
+# The switch lies below the fold of the docked page: the page is scrolled
+# to it first, and back to its top for Pos X.
+PAGE=$(control "$PARM" 15000)
+read -r _ PAGE_TOP _ _ <<<"$(probe origin "$PAGE")"
+read -r _ SWITCH_TOP _ _ <<<"$(probe origin "$(control "$PARM" 1313)")"
+probe scroll "$PAGE" v $((SWITCH_TOP - PAGE_TOP - 20)) >/dev/null || fail "the page's scroll bar could not be moved"
+click_control "$PARM" 1313
+wait_picture Startup $((120 * SCALE)) "$WORK/wheel.ppm" "$WORK/shadowed.ppm" ||
+    fail "no new picture after the shadow switch (title \"$(probe title "$CHILD")\")"
+keep_screen quaternion-shadowed
+probe scroll "$PAGE" v 0 >/dev/null || fail "the page's scroll bar could not be moved back"
+click_control "$PARM" 1320
+type_text "$(control "$PARM" 1320)" 0 whole
+xdotool key Return
+wait_picture Startup $((120 * SCALE)) "$WORK/shadowed.ppm" "$WORK/relit.ppm" ||
+    fail "no new picture after Pos X (title \"$(probe title "$CHILD")\")"
+keep_screen quaternion-relit
+ELAPSED=$(elapsed)
+probe command "$FRAME" 29184 >/dev/null || fail "Recalculate could not be posted"
+within 60 eval '[ "$(elapsed)" != "$ELAPSED" ]' || fail "Recalculate started no calculation"
+wait_picture Startup $((480 * SCALE)) "" "$WORK/recalculated.ppm" ||
+    fail "the recalculation did not end (title \"$(probe title "$CHILD")\")"
+keep_screen quaternion-recalculated
+cmp -s "$WORK/relit.ppm" "$WORK/recalculated.ppm" ||
+    fail "the recoloured picture differs from the recalculated one in $(python3 "$ROOT/tests/gui/pictures.py" differ "$WORK/relit.ppm" "$WORK/recalculated.ppm") of its pixels"
 close_program
 step "passed"
